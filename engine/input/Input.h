@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Math.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TouchPhase { BEGAN, MOVED, STATIONARY, ENDED, CANCELED };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0.0f};
+    Vector2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::BEGAN;
+    int tapCount = 1;
+};
+
+// What the platform (or a test) says the devices are doing. Written between
+// frames; each frame starts by taking a snapshot of it.
+struct InputFeed {
+    std::array<bool, static_cast<std::size_t>(KeyCode::COUNT)> keys{};
+    std::array<bool, 3> mouseButtons{};
+    Vector2 pointer{0.0f};
+    bool pointerPresent = true;
+    Vector2 scroll{0.0f};       // wheel movement since the last frame, in notches
+    std::string text;           // characters typed since the last frame
+    std::vector<Touch> touches; // the touches of the coming frame, phases set by the writer
+
+    void SetKey(KeyCode key, bool held) { keys[static_cast<std::size_t>(key)] = held; }
+    void SetMouseButton(int button, bool held) { mouseButtons[static_cast<std::size_t>(button)] = held; }
+};
+
+// The per-frame input snapshot. Buttons: 0 left, 1 right, 2 middle; the
+// named buttons "Mouse0", "Mouse1" and "Mouse2" are these. Axes: "Mouse X"
+// and "Mouse Y" are the pointer's movement this frame times 0.1 per pixel,
+// "Mouse ScrollWheel" the wheel times 0.1 per notch, "Horizontal" and
+// "Vertical" -1, 0 or 1 from the arrow keys and WASD.
+class Input {
+public:
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool anyKey();
+    static bool anyKeyDown();
+
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+    static float GetAxis(std::string_view name);
+
+    static Vector3 mousePosition();
+    static Vector2 mouseScrollDelta();
+    static bool mousePresent();
+
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static const std::vector<Touch>& touches();
+    static const std::string& inputString();
+
+    // The writer's side.
+    static InputFeed& feed();
+    // Takes the frame's snapshot from the feed (called by the frame loop).
+    static void NewFrame();
+    static void Reset();
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class Object;
+class RefBase;
+
+// While Instantiate copies a hierarchy, every Ref copied into the new
+// components asks the active context whether its target lies inside the
+// original hierarchy; if so it is pointed at the target's copy. Targets whose
+// copy does not exist yet are fixed up once all copies are made.
+class CloneContext {
+public:
+    explicit CloneContext(std::unordered_set<const Object*> originals);
+    ~CloneContext();
+    CloneContext(const CloneContext&) = delete;
+    CloneContext& operator=(const CloneContext&) = delete;
+
+    static CloneContext* current();
+
+    void Map(const Object* original, Object* copy);
+    // Points every pending reference at its target's copy.
+    void Finish();
+
+private:
+    friend class RefBase;
+    void Consider(RefBase& ref);
+    void Forget(RefBase& ref);
+    void Moved(RefBase& from, RefBase& to);
+
+    std::unordered_set<const Object*> _originals;
+    std::unordered_map<const Object*, Object*> _copies;
+    std::unordered_map<RefBase*, const Object*> _pending;
+    CloneContext* _previous;
+};

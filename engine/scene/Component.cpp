@@ -1,0 +1,27 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/EngineState.h"
+#include "engine/scene/GameObject.h"
+
+#include <string>
+
+Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+
+Component::~Component() { EngineState::Get().Forget(this); }
+
+Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+
+const std::string& Component::name() const
+{
+    static const std::string none;
+    return _gameObject ? _gameObject->name : none;
+}
+
+void Component::SetEnabledFlag(bool enabled)
+{
+    if (_enabled == enabled)
+        return;
+    _enabled = enabled;
+    if (_gameObject)
+        EngineState::Get().ComponentEnabledChanged(this);
+}

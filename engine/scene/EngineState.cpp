@@ -1,0 +1,514 @@
+#include "engine/scene/EngineState.h"
+
+#include "engine/log/Log.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+#include <exception>
+#include <typeinfo>
+
+namespace {
+
+std::string TypeName(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return out;
+}
+
+} // namespace
+
+EngineState& EngineState::Get()
+{
+    // Never freed: components still ask for it while the process tears down.
+    static EngineState* state = new EngineState();
+    return *state;
+}
+
+EngineState::EngineState()
+    : _active(std::make_unique<Scene>("")), _persistent(std::make_unique<Scene>("DontDestroyOnLoad"))
+{
+}
+
+void EngineState::Reset()
+{
+    _scheduler.StopAll();
+    _loads.clear();
+    _pendingImmediateLoad.clear();
+    DestroyRoots(*_active);
+    DestroyRoots(*_persistent);
+    _destroyQueue.clear();
+    _startQueue.clear();
+    _updatables.clear();
+    _builders.clear();
+    _active = std::make_unique<Scene>("");
+    _building = false;
+    _inFrame = false;
+    _inEndOfFrame = false;
+    framesPerLoad = 3;
+    Time::Reset();
+}
+
+bool EngineState::CallHook(Component* component, void (Component::*hook)(), const char* hookName)
+{
+    try {
+        (component->*hook)();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(TypeName(typeid(*component)) + "." + hookName + " on '" + component->name() +
+                   "' failed: " + e.what());
+    } catch (...) {
+        Log::Error(TypeName(typeid(*component)) + "." + hookName + " on '" + component->name() +
+                   "' failed with an unknown exception");
+    }
+    return false;
+}
+
+// ---- lifecycle ----------------------------------------------------------
+
+namespace {
+bool Asleep(EngineState& e, GameObject* go)
+{
+    return e.building() && go->scene() == &e.activeScene();
+}
+} // namespace
+
+void EngineState::ComponentAdded(Component* c)
+{
+    GameObject* go = c->gameObject();
+    if (!Asleep(*this, go) && go->activeInHierarchy() && !go->destroyRequested())
+        WakeComponent(c);
+}
+
+void EngineState::WakeComponent(Component* c)
+{
+    GameObject* go = c->gameObject();
+    if (c->destroyRequested())
+        return;
+    if (!c->_awoken) {
+        c->_awoken = true;
+        CallHook(c, &Component::Awake, "Awake");
+        if (c->destroyRequested() || go->destroyRequested() || !go->activeInHierarchy())
+            return;
+    }
+    if (c->_enabled && !c->_enableCalled) {
+        c->_enableCalled = true;
+        Register(c);
+        QueueStart(c);
+        CallHook(c, &Component::OnEnable, "OnEnable");
+    }
+}
+
+void EngineState::SleepComponent(Component* c)
+{
+    if (!c->_enableCalled)
+        return;
+    c->_enableCalled = false;
+    if (c->_updateSlot >= 0) {
+        _updatables[static_cast<std::size_t>(c->_updateSlot)] = nullptr;
+        c->_updateSlot = -1;
+        _updatablesDirty = true;
+    }
+    CallHook(c, &Component::OnDisable, "OnDisable");
+}
+
+void EngineState::Register(Component* c)
+{
+    if (!c->_isBehaviour || c->_updateSlot >= 0)
+        return;
+    c->_updateSlot = static_cast<long>(_updatables.size());
+    _updatables.push_back(c);
+}
+
+void EngineState::QueueStart(Component* c)
+{
+    if (!c->_isBehaviour || c->_started || c->_startQueued)
+        return;
+    c->_startQueued = true;
+    _startQueue.push_back(c);
+}
+
+void EngineState::HierarchyActivated(GameObject* go)
+{
+    if (Asleep(*this, go) || go->destroyRequested() || !go->activeInHierarchy())
+        return;
+    for (std::size_t i = 0; i < go->_components.size(); ++i) {
+        WakeComponent(go->_components[i].get());
+        // An object switched off or destroyed from inside a hook wakes no further part.
+        if (go->destroyRequested() || !go->activeInHierarchy())
+            return;
+    }
+    Transform* t = go->transform();
+    std::vector<GameObject*> children;
+    for (auto& child : t->_children)
+        children.push_back(child.get());
+    for (GameObject* child : children) {
+        if (child->transform()->parent() != t)
+            continue;
+        HierarchyActivated(child);
+        if (go->destroyRequested() || !go->activeInHierarchy())
+            return;
+    }
+}
+
+void EngineState::HierarchyDeactivated(GameObject* go)
+{
+    for (std::size_t i = 0; i < go->_components.size(); ++i) {
+        Component* c = go->_components[i].get();
+        SleepComponent(c);
+        if (c->_isBehaviour)
+            _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
+    }
+    Transform* t = go->transform();
+    std::vector<GameObject*> children;
+    for (auto& child : t->_children)
+        children.push_back(child.get());
+    for (GameObject* child : children)
+        if (child->transform()->parent() == t && child->activeSelf())
+            HierarchyDeactivated(child);
+}
+
+void EngineState::ComponentEnabledChanged(Component* c)
+{
+    GameObject* go = c->gameObject();
+    if (c->_enabled) {
+        if (!Asleep(*this, go) && go->activeInHierarchy() && !go->destroyRequested())
+            WakeComponent(c);
+    } else {
+        SleepComponent(c);
+    }
+}
+
+void EngineState::Forget(Component* c)
+{
+    if (c->_updateSlot >= 0 && static_cast<std::size_t>(c->_updateSlot) < _updatables.size()) {
+        _updatables[static_cast<std::size_t>(c->_updateSlot)] = nullptr;
+        _updatablesDirty = true;
+    }
+    c->_updateSlot = -1;
+    if (c->_startQueued)
+        std::replace(_startQueue.begin(), _startQueue.end(), c, static_cast<Component*>(nullptr));
+    if (c->_isBehaviour)
+        _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
+}
+
+// ---- destruction ---------------------------------------------------------
+
+void EngineState::RequestDestroy(GameObject* go, float delaySeconds)
+{
+    if (go->_dying)
+        return;
+    std::int64_t due = Time::timeMicros() + (delaySeconds > 0 ? Time::ToMicros(delaySeconds) : 0);
+    if (delaySeconds <= 0) {
+        std::vector<GameObject*> stack{go};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->_destroyRequested = true;
+            for (auto& c : g->_components)
+                c->_destroyRequested = true;
+            for (auto& child : g->transform()->_children)
+                stack.push_back(child.get());
+        }
+    }
+    _destroyQueue.push_back({go->_life, go, true, due});
+}
+
+void EngineState::RequestDestroy(Component* c, float delaySeconds)
+{
+    if (dynamic_cast<Transform*>(c)) {
+        Log::Error("A transform cannot be destroyed on its own; destroy its game object instead ('" + c->name() + "')");
+        return;
+    }
+    std::int64_t due = Time::timeMicros() + (delaySeconds > 0 ? Time::ToMicros(delaySeconds) : 0);
+    if (delaySeconds <= 0)
+        c->_destroyRequested = true;
+    _destroyQueue.push_back({c->_life, c, false, due});
+}
+
+void EngineState::DestroyNow(GameObject* go)
+{
+    if (go->_dying)
+        return;
+    // Mark the whole hierarchy first, so that hooks that run below see it going.
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        order.push_back(g);
+        g->_dying = true;
+        g->_destroyRequested = true;
+        for (auto& c : g->_components)
+            c->_destroyRequested = true;
+        auto& children = g->transform()->_children;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    if (go->activeInHierarchy())
+        HierarchyDeactivated(go);
+    for (GameObject* g : order) {
+        for (std::size_t i = 0; i < g->_components.size(); ++i) {
+            Component* c = g->_components[i].get();
+            if (c->_isBehaviour)
+                _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
+            if (c->_awoken) {
+                c->_awoken = false; // OnDestroy once
+                CallHook(c, &Component::OnDestroy, "OnDestroy");
+            }
+        }
+    }
+    std::unique_ptr<GameObject> owned = TakeOut(go);
+    owned.reset();
+}
+
+void EngineState::DestroyNow(Component* c)
+{
+    if (c->_dying)
+        return;
+    if (dynamic_cast<Transform*>(c)) {
+        Log::Error("A transform cannot be destroyed on its own; destroy its game object instead ('" + c->name() + "')");
+        return;
+    }
+    c->_dying = true;
+    c->_destroyRequested = true;
+    SleepComponent(c);
+    if (c->_isBehaviour)
+        _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
+    if (c->_awoken)
+        CallHook(c, &Component::OnDestroy, "OnDestroy");
+    GameObject* go = c->gameObject();
+    auto& list = go->_components;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+    }
+}
+
+std::unique_ptr<GameObject> EngineState::TakeOut(GameObject* go)
+{
+    Transform* t = go->transform();
+    if (Transform* parent = t->_parent) {
+        auto& siblings = parent->_children;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [go](auto& p) { return p.get() == go; });
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        siblings.erase(it);
+        t->_parent = nullptr;
+        return owned;
+    }
+    if (Scene* scene = go->_rootScene) {
+        auto& roots = scene->_roots;
+        auto it = std::find_if(roots.begin(), roots.end(), [go](auto& p) { return p.get() == go; });
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        roots.erase(it);
+        go->_rootScene = nullptr;
+        return owned;
+    }
+    return nullptr; // a detached hierarchy is owned by whoever made it
+}
+
+void EngineState::DestroyRoots(Scene& scene)
+{
+    std::vector<GameObject*> roots = scene.GetRootGameObjects();
+    for (GameObject* root : roots)
+        if (root->_rootScene == &scene)
+            DestroyNow(root);
+}
+
+void EngineState::ProcessDestroyQueue(bool all)
+{
+    // Destruction hooks may ask for more destruction; those due now are done
+    // in this same pass.
+    for (int guard = 0; guard < 64; ++guard) {
+        std::int64_t now = Time::timeMicros();
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : _destroyQueue)
+            (all || p.dueMicros <= now ? due : later).push_back(p);
+        if (due.empty())
+            return;
+        _destroyQueue = std::move(later);
+        for (auto& p : due) {
+            if (!p.life->object)
+                continue;
+            if (p.isGameObject)
+                DestroyNow(static_cast<GameObject*>(p.object));
+            else
+                DestroyNow(static_cast<Component*>(p.object));
+        }
+    }
+}
+
+// ---- scenes --------------------------------------------------------------
+
+void EngineState::RegisterScene(const std::string& name, std::function<void()> builder)
+{
+    _builders[name] = std::move(builder);
+}
+
+bool EngineState::HasScene(const std::string& name) const { return _builders.contains(name); }
+
+void EngineState::LoadScene(const std::string& name)
+{
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+    if (_inFrame)
+        _pendingImmediateLoad = name;
+    else
+        ActivateScene(name);
+}
+
+std::shared_ptr<SceneLoadOperation> EngineState::LoadSceneAsync(const std::string& name)
+{
+    auto op = std::make_shared<SceneLoadOperation>(name);
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        op->_failed = true;
+        op->_done = true;
+        op->_progress = 1.0f;
+        return op;
+    }
+    _loads.push_back(op);
+    return op;
+}
+
+void EngineState::AdvanceSceneLoads()
+{
+    // Background loads run one after the other, like a real loader would.
+    if (_loads.empty())
+        return;
+    std::shared_ptr<SceneLoadOperation> op = _loads.front();
+    ++op->_frames;
+    op->_progress = std::min(0.9f, 0.9f * static_cast<float>(op->_frames) / static_cast<float>(framesPerLoad));
+    if (op->_progress >= 0.9f && op->allowSceneActivation) {
+        _loads.erase(_loads.begin());
+        ActivateScene(op->sceneName);
+        op->_progress = 1.0f;
+        op->_done = true;
+    }
+}
+
+void EngineState::ActivateScene(const std::string& name)
+{
+    std::function<void()> builder = _builders.at(name);
+    DestroyRoots(*_active);
+    _active = std::make_unique<Scene>(name);
+    Log::Info("Scene '" + name + "' is active");
+    _building = true;
+    try {
+        builder();
+    } catch (const std::exception& e) {
+        Log::Error("Building scene '" + name + "' failed: " + e.what());
+    }
+    _building = false;
+    for (GameObject* root : _active->GetRootGameObjects())
+        if (root->_rootScene == _active.get())
+            HierarchyActivated(root);
+}
+
+void EngineState::MakePersistent(GameObject* go)
+{
+    GameObject* root = go->transform()->root()->gameObject();
+    if (root->_rootScene == _persistent.get() || !root->_rootScene)
+        return;
+    std::unique_ptr<GameObject> owned = TakeOut(root);
+    root->_rootScene = _persistent.get();
+    _persistent->_roots.push_back(std::move(owned));
+}
+
+void EngineState::VisitObjects(const std::function<bool(GameObject*)>& visitor, bool includeInactive)
+{
+    bool go = true;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (!go || g->destroyRequested())
+            return;
+        if (!includeInactive && !g->activeSelf())
+            return;
+        if (!visitor(g)) {
+            go = false;
+            return;
+        }
+        Transform* t = g->transform();
+        for (int i = 0; go && i < t->childCount(); ++i)
+            walk(t->GetChild(i)->gameObject());
+    };
+    for (Scene* scene : {_active.get(), _persistent.get()})
+        for (GameObject* root : scene->GetRootGameObjects())
+            walk(root);
+}
+
+// ---- the frame -----------------------------------------------------------
+
+void EngineState::BeginFrame() { _inFrame = true; }
+
+void EngineState::RunStarts()
+{
+    for (std::size_t i = 0; i < _startQueue.size(); ++i) {
+        Component* c = _startQueue[i];
+        if (!c)
+            continue;
+        c->_startQueued = false;
+        _startQueue[i] = nullptr;
+        if (!c->_started && c->isActiveAndEnabled()) {
+            c->_started = true;
+            CallHook(c, &Component::Start, "Start");
+        }
+    }
+    _startQueue.clear();
+}
+
+void EngineState::RunUpdates()
+{
+    const std::size_t n = _updatables.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _updatables[i];
+        if (c && c->_started && c->_enableCalled)
+            CallHook(c, &Component::Update, "Update");
+    }
+}
+
+void EngineState::RunRoutines() { _scheduler.RunDue(); }
+
+void EngineState::RunLateUpdates()
+{
+    const std::size_t n = _updatables.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _updatables[i];
+        if (c && c->_started && c->_enableCalled)
+            CallHook(c, &Component::LateUpdate, "LateUpdate");
+    }
+}
+
+void EngineState::RunEndOfFrame()
+{
+    _inEndOfFrame = true;
+    _scheduler.RunEndOfFrame();
+    _inEndOfFrame = false;
+}
+
+void EngineState::EndFrame()
+{
+    ProcessDestroyQueue(false);
+    if (_updatablesDirty) {
+        std::erase(_updatables, nullptr);
+        for (std::size_t i = 0; i < _updatables.size(); ++i)
+            _updatables[i]->_updateSlot = static_cast<long>(i);
+        _updatablesDirty = false;
+    }
+    _inFrame = false;
+    if (!_pendingImmediateLoad.empty()) {
+        std::string name = std::move(_pendingImmediateLoad);
+        _pendingImmediateLoad.clear();
+        ActivateScene(name);
+    }
+}

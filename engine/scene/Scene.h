@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+
+// A loaded scene: a name and the root objects it owns.
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return _name; }
+    std::vector<GameObject*> GetRootGameObjects() const;
+    int rootCount() const { return static_cast<int>(_roots.size()); }
+
+private:
+    friend class EngineState;
+    friend class GameObject;
+    friend class Transform;
+    friend class Instantiator;
+    std::string _name;
+    std::vector<std::unique_ptr<GameObject>> _roots;
+};

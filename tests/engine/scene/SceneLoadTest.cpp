@@ -1,0 +1,141 @@
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_events;
+
+class Marker : public Behaviour {
+public:
+    explicit Marker(std::string t = "") : tag(std::move(t)) {}
+    std::string tag;
+
+protected:
+    void OnDisable() override { g_events.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_events.push_back(tag + ".OnDestroy"); }
+    void Awake() override { g_events.push_back(tag + ".Awake"); }
+};
+
+class SceneLoadTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        g_events.clear();
+        SceneManager::RegisterScene("A", [] { GameObject::Create("a")->AddComponent<Marker>("a"); });
+        SceneManager::RegisterScene("B", [] { GameObject::Create("b")->AddComponent<Marker>("b"); });
+    }
+};
+
+TEST_F(SceneLoadTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed)
+{
+    SceneManager::LoadScene("A");
+    GameObject* keeper = GameObject::Create("keeper");
+    keeper->AddComponent<Marker>("keeper");
+    DontDestroyOnLoad(keeper);
+    g_events.clear();
+
+    auto op = SceneManager::LoadSceneAsync("B");
+    op->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        Frame();
+        progress.push_back(op->progress());
+    }
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "A");
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GE(progress[i], progress[i - 1]);
+
+    op->allowSceneActivation = true;
+    Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "B");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "b.Awake"}));
+    EXPECT_NE(FindObjectOfType<Marker>(), nullptr);
+    EXPECT_TRUE(FindGameObject("keeper") != nullptr);
+    EXPECT_TRUE(FindGameObject("a") == nullptr);
+}
+
+TEST_F(SceneLoadTest, PersistentRoutinesSurviveASceneChange)
+{
+    SceneManager::LoadScene("A");
+    Marker* keeper = GameObject::Create("keeper")->AddComponent<Marker>();
+    DontDestroyOnLoad(keeper->gameObject());
+    int ticks = 0;
+    auto ticker = [&]() -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            ++ticks;
+        }
+    };
+    keeper->StartCoroutine(ticker());
+    SceneManager::LoadScene("B");
+    Frames(3);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(SceneLoadTest, LoadSceneDuringAFrameHappensAtItsEnd)
+{
+    SceneManager::LoadScene("A");
+    Marker* m = FindObjectOfType<Marker>();
+    struct Loader : Behaviour {
+        void Update() override
+        {
+            SceneManager::LoadScene("B");
+            seenDuringFrame = SceneManager::GetActiveScene().name();
+        }
+        std::string seenDuringFrame;
+    };
+    GameObject* host = GameObject::Create("host");
+    DontDestroyOnLoad(host);
+    Loader* loader = host->AddComponent<Loader>();
+    Ref<Marker> ref = m;
+    Frame();
+    EXPECT_EQ(loader->seenDuringFrame, "A");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "B");
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneLoadTest, UnknownScenesAreReportedAndChangeNothing)
+{
+    LogCapture log;
+    SceneManager::LoadScene("A");
+    SceneManager::LoadScene("Nope");
+    auto op = SceneManager::LoadSceneAsync("Nope");
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "A");
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+TEST_F(SceneLoadTest, FindSkipsInactiveObjectsUnlessAsked)
+{
+    GameObject* go = GameObject::Create("hidden");
+    go->AddComponent<Marker>("m");
+    go->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+    EXPECT_NE(FindObjectOfType<Marker>(true), nullptr);
+    go->SetActive(true);
+    EXPECT_NE(FindObjectOfType<Marker>(), nullptr);
+}
+
+TEST_F(SceneLoadTest, ActiveSceneIsLogged)
+{
+    LogCapture log;
+    SceneManager::LoadScene("A");
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Scene 'A' is active"));
+}
+
+} // namespace
