@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// A calendar day.
+struct CalendarDate {
+    int year = 1;
+    int month = 1; // 1..12
+    int day = 1;   // 1..31
+};
+
+// The device's calendar and culture: today's date, its short-date text and the
+// decimal separator. Everything that writes "today" or reads numbers in the
+// device's format asks Culture::Current(), so tests can put a fixed day and
+// format in place with SetCurrent and take it away again with Reset.
+class Culture {
+public:
+    // shortDatePattern uses dd, d, MM, M, yyyy and yy; other characters are
+    // copied as they stand.
+    explicit Culture(std::string shortDatePattern = "dd/MM/yyyy", char decimalSeparator = '.');
+    virtual ~Culture() = default;
+
+    // Today on the device's calendar (local time). Tests override it.
+    virtual CalendarDate Today() const;
+
+    std::string ShortDate(const CalendarDate& date) const;
+    std::string ShortDateToday() const { return ShortDate(Today()); }
+    char DecimalSeparator() const { return _decimalSeparator; }
+    const std::string& ShortDatePattern() const { return _shortDatePattern; }
+
+    // The culture in use. Until SetCurrent is called this is the real calendar
+    // with the default pattern.
+    static const Culture& Current();
+    static void SetCurrent(std::shared_ptr<const Culture> culture);
+    static void Reset();
+
+private:
+    std::string _shortDatePattern;
+    char _decimalSeparator;
+};
+
+// A culture whose "today" is a fixed day, for tests and reproducible runs.
+class FixedDateCulture : public Culture {
+public:
+    explicit FixedDateCulture(CalendarDate today, std::string shortDatePattern = "dd/MM/yyyy",
+                              char decimalSeparator = '.')
+        : Culture(std::move(shortDatePattern), decimalSeparator), _today(today)
+    {
+    }
+    CalendarDate Today() const override { return _today; }
+
+private:
+    CalendarDate _today;
+};
