@@ -133,10 +133,10 @@ void RoutineScheduler::Stop(const RoutineHandle& handle)
 
 void RoutineScheduler::StopOwnedBy(const Behaviour* owner)
 {
-    auto snapshot = _routines;
-    for (auto& s : snapshot)
-        if (!s->finished && s->owner == owner)
-            Finish(*s);
+    // Finish never adds or removes entries, so no snapshot is needed.
+    for (std::size_t i = 0; i < _routines.size(); ++i)
+        if (!_routines[i]->finished && _routines[i]->owner == owner)
+            Finish(*_routines[i]);
 }
 
 void RoutineScheduler::StopAll()

@@ -65,4 +65,5 @@ private:
     bool _startQueued = false;
     bool _isBehaviour = false;
     long _updateSlot = -1;
+    long _startSlot = -1;
 };

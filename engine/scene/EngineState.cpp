@@ -132,6 +132,7 @@ void EngineState::QueueStart(Component* c)
     if (!c->_isBehaviour || c->_started || c->_startQueued)
         return;
     c->_startQueued = true;
+    c->_startSlot = static_cast<long>(_startQueue.size());
     _startQueue.push_back(c);
 }
 
@@ -193,8 +194,9 @@ void EngineState::Forget(Component* c)
         _updatablesDirty = true;
     }
     c->_updateSlot = -1;
-    if (c->_startQueued)
-        std::replace(_startQueue.begin(), _startQueue.end(), c, static_cast<Component*>(nullptr));
+    if (c->_startQueued && c->_startSlot >= 0 && static_cast<std::size_t>(c->_startSlot) < _startQueue.size())
+        _startQueue[static_cast<std::size_t>(c->_startSlot)] = nullptr;
+    c->_startQueued = false;
     if (c->_isBehaviour)
         _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
 }
@@ -458,6 +460,7 @@ void EngineState::RunStarts()
         if (!c)
             continue;
         c->_startQueued = false;
+        c->_startSlot = -1;
         _startQueue[i] = nullptr;
         if (!c->_started && c->isActiveAndEnabled()) {
             c->_started = true;

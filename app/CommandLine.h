@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the configurator was asked to do on its command line.
+struct CommandLine {
+    bool viewer = false;
+    bool headless = false;
+    bool help = false;
+    std::optional<double> runSeconds;
+
+    // Parses the arguments after the program name. Throws
+    // std::invalid_argument with a message naming the bad argument.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
