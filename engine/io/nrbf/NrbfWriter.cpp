@@ -1,0 +1,280 @@
+#include "engine/io/nrbf/NrbfWriter.h"
+
+#include "engine/io/nrbf/NrbfText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+std::uint64_t HashText(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t n = text.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+        p += 8;
+        n -= 8;
+    }
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0x94D049BB133111EBull;
+    h ^= h >> 32;
+    return h;
+}
+
+} // namespace
+
+NrbfWriter::NrbfWriter(std::size_t expectedBytes)
+{
+    _out.resize(std::max<std::size_t>(expectedBytes, 256));
+}
+
+std::int32_t NrbfWriter::NewId()
+{
+    if (_lastId == std::numeric_limits<std::int32_t>::max())
+        throw NrbfError("too many objects for MS-NRBF");
+    return ++_lastId;
+}
+
+std::uint8_t* NrbfWriter::Reserve(std::size_t n)
+{
+    if (_out.size() - _size < n) {
+        if (n > std::size_t(std::numeric_limits<std::int32_t>::max()) - _size)
+            throw NrbfError("the stream would be larger than 2 GiB");
+        _out.resize(std::max(_out.size() * 2, _size + n));
+    }
+    std::uint8_t* p = _out.data() + _size;
+    _size += n;
+    return p;
+}
+
+void NrbfWriter::Put8(std::uint8_t v)
+{
+    *Reserve(1) = v;
+}
+
+void NrbfWriter::Put32(std::int32_t v)
+{
+    std::memcpy(Reserve(4), &v, 4);
+}
+
+std::int32_t NrbfWriter::CheckedLength(std::size_t length, const char* what)
+{
+    if (length > std::size_t(std::numeric_limits<std::int32_t>::max()))
+        throw NrbfError(std::string(what) + " of " + std::to_string(length) + " is too long for MS-NRBF");
+    return std::int32_t(length);
+}
+
+void NrbfWriter::PutText(std::string_view text, const char* what)
+{
+    if (text.size() > NrbfText::MAX_LENGTH)
+        throw NrbfError(std::string(what) + " of " + std::to_string(text.size()) + " bytes is too long for MS-NRBF");
+    if (!NrbfText::IsValidUtf8(text))
+        throw NrbfError(std::string(what) + " is not valid UTF-8");
+    std::uint8_t* p = Reserve(NrbfText::MAX_PREFIX_BYTES + text.size());
+    std::size_t n = NrbfText::EncodeLength(std::uint32_t(text.size()), p);
+    std::memcpy(p + n, text.data(), text.size());
+    _size -= NrbfText::MAX_PREFIX_BYTES - n;
+}
+
+void NrbfWriter::WriteHeader(std::int32_t rootId)
+{
+    std::uint8_t* p = Reserve(17);
+    p[0] = std::uint8_t(NrbfRecordType::SERIALIZED_STREAM_HEADER);
+    const std::int32_t fields[4] = {rootId, -1, 1, 0};
+    std::memcpy(p + 1, fields, 16);
+}
+
+void NrbfWriter::WriteLibrary(std::int32_t id, std::string_view name)
+{
+    Put8(std::uint8_t(NrbfRecordType::BINARY_LIBRARY));
+    Put32(id);
+    PutText(name, "a library name");
+}
+
+void NrbfWriter::WriteClass(std::int32_t id, const NrbfClassMetadata& metadata)
+{
+    auto encoded = metadata.Encoded();
+    std::uint8_t* p = Reserve(5 + encoded.size());
+    p[0] = std::uint8_t(metadata.IsSystem() ? NrbfRecordType::SYSTEM_CLASS_WITH_MEMBERS_AND_TYPES
+                                            : NrbfRecordType::CLASS_WITH_MEMBERS_AND_TYPES);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, encoded.data(), encoded.size());
+}
+
+void NrbfWriter::WriteClassWithId(std::int32_t id, std::int32_t metadataId)
+{
+    std::uint8_t* p = Reserve(9);
+    p[0] = std::uint8_t(NrbfRecordType::CLASS_WITH_ID);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &metadataId, 4);
+}
+
+void NrbfWriter::WriteInt32(std::int32_t value)
+{
+    Put32(value);
+}
+
+void NrbfWriter::WriteSingle(float value)
+{
+    std::memcpy(Reserve(4), &value, 4);
+}
+
+void NrbfWriter::WriteString(std::int32_t id, std::string_view text)
+{
+    std::uint8_t* p = Reserve(5);
+    p[0] = std::uint8_t(NrbfRecordType::BINARY_OBJECT_STRING);
+    std::memcpy(p + 1, &id, 4);
+    PutText(text, "a text");
+}
+
+void NrbfWriter::GrowTextTable()
+{
+    std::size_t capacity = std::max<std::size_t>(_textSlots.size() * 2, 1024);
+    std::vector<std::uint64_t> slots(capacity, 0);
+    for (std::size_t i = 0; i < _texts.size(); ++i) {
+        const TextEntry& e = _texts[i];
+        std::string_view text(reinterpret_cast<const char*>(_out.data()) + e.offset, e.length);
+        std::uint64_t h = HashText(text);
+        std::size_t slot = std::size_t(h) & (capacity - 1);
+        while (slots[slot] != 0)
+            slot = (slot + 1) & (capacity - 1);
+        slots[slot] = (h & 0xFFFFFFFF00000000ull) | (i + 1);
+    }
+    _textSlots.swap(slots);
+}
+
+std::int32_t NrbfWriter::WriteText(std::string_view text)
+{
+    if ((_texts.size() + 1) * 2 > _textSlots.size())
+        GrowTextTable();
+    std::uint64_t h = HashText(text);
+    std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
+    std::size_t mask = _textSlots.size() - 1;
+    std::size_t slot = std::size_t(h) & mask;
+    while (std::uint64_t s = _textSlots[slot]) {
+        if ((s & 0xFFFFFFFF00000000ull) == tag) {
+            const TextEntry& e = _texts[(s & 0xFFFFFFFFull) - 1];
+            if (e.length == text.size() && std::memcmp(_out.data() + e.offset, text.data(), text.size()) == 0) {
+                WriteReference(e.id);
+                return e.id;
+            }
+        }
+        slot = (slot + 1) & mask;
+    }
+    std::int32_t id = NewId();
+    WriteString(id, text);
+    // The text's own bytes in the stream stand for it from now on.
+    _texts.push_back({std::uint32_t(_size - text.size()), std::uint32_t(text.size()), id});
+    _textSlots[slot] = tag | _texts.size();
+    return id;
+}
+
+void NrbfWriter::WriteReference(std::int32_t id)
+{
+    std::uint8_t* p = Reserve(5);
+    p[0] = std::uint8_t(NrbfRecordType::MEMBER_REFERENCE);
+    std::memcpy(p + 1, &id, 4);
+}
+
+void NrbfWriter::WriteNulls(std::size_t count)
+{
+    if (count == 0)
+        return;
+    if (count == 1) {
+        Put8(std::uint8_t(NrbfRecordType::OBJECT_NULL));
+    } else if (count <= 255) {
+        std::uint8_t* p = Reserve(2);
+        p[0] = std::uint8_t(NrbfRecordType::OBJECT_NULL_MULTIPLE_256);
+        p[1] = std::uint8_t(count);
+    } else {
+        std::int32_t n = CheckedLength(count, "a run of nulls");
+        Put8(std::uint8_t(NrbfRecordType::OBJECT_NULL_MULTIPLE));
+        Put32(n);
+    }
+}
+
+void NrbfWriter::WritePrimitiveArray(std::int32_t id, std::span<const std::int32_t> values)
+{
+    std::int32_t length = CheckedLength(values.size(), "an array");
+    std::uint8_t* p = Reserve(10 + values.size_bytes());
+    p[0] = std::uint8_t(NrbfRecordType::ARRAY_SINGLE_PRIMITIVE);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &length, 4);
+    p[9] = std::uint8_t(NrbfPrimitiveType::INT32);
+    if (!values.empty())
+        std::memcpy(p + 10, values.data(), values.size_bytes());
+}
+
+void NrbfWriter::WritePrimitiveArray(std::int32_t id, std::span<const float> values)
+{
+    std::int32_t length = CheckedLength(values.size(), "an array");
+    std::uint8_t* p = Reserve(10 + values.size_bytes());
+    p[0] = std::uint8_t(NrbfRecordType::ARRAY_SINGLE_PRIMITIVE);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &length, 4);
+    p[9] = std::uint8_t(NrbfPrimitiveType::SINGLE);
+    if (!values.empty())
+        std::memcpy(p + 10, values.data(), values.size_bytes());
+}
+
+void NrbfWriter::WriteStringArray(std::int32_t id, std::size_t length)
+{
+    std::int32_t n = CheckedLength(length, "an array");
+    std::uint8_t* p = Reserve(9);
+    p[0] = std::uint8_t(NrbfRecordType::ARRAY_SINGLE_STRING);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &n, 4);
+}
+
+void NrbfWriter::WriteArray(std::int32_t id, std::size_t length, const NrbfMemberType& elementType)
+{
+    std::int32_t n = CheckedLength(length, "an array");
+    std::uint8_t* p = Reserve(15);
+    p[0] = std::uint8_t(NrbfRecordType::BINARY_ARRAY);
+    std::memcpy(p + 1, &id, 4);
+    p[5] = 0; // single dimension
+    const std::int32_t rank = 1;
+    std::memcpy(p + 6, &rank, 4);
+    std::memcpy(p + 10, &n, 4);
+    p[14] = std::uint8_t(elementType.binaryType);
+    switch (elementType.binaryType) {
+    case NrbfBinaryType::PRIMITIVE:
+    case NrbfBinaryType::PRIMITIVE_ARRAY:
+        Put8(std::uint8_t(elementType.primitiveType));
+        break;
+    case NrbfBinaryType::SYSTEM_CLASS:
+        PutText(elementType.className, "a class name");
+        break;
+    case NrbfBinaryType::CLASS:
+        PutText(elementType.className, "a class name");
+        Put32(elementType.libraryId);
+        break;
+    default:
+        break;
+    }
+}
+
+void NrbfWriter::WriteMessageEnd()
+{
+    Put8(std::uint8_t(NrbfRecordType::MESSAGE_END));
+}
+
+std::vector<std::uint8_t> NrbfWriter::Finish()
+{
+    _out.resize(_size);
+    std::vector<std::uint8_t> out = std::move(_out);
+    _out.clear();
+    _size = 0;
+    _lastId = 0;
+    _textSlots.clear();
+    _texts.clear();
+    return out;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/io/nrbf/NrbfClassMetadata.h"
+#include "engine/io/nrbf/NrbfTypes.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// Writes an MS-NRBF stream record by record; the caller decides the order of
+// the records and their object ids, and writes each class record's member
+// values right after it in metadata order. Texts are checked to be UTF-8
+// and lengths to fit the format; a fault throws NrbfError.
+class NrbfWriter {
+public:
+    // `expectedBytes` sizes the buffer up front.
+    explicit NrbfWriter(std::size_t expectedBytes = 0);
+
+    // Object ids in the order asked for: 1, 2, 3, ...
+    std::int32_t NewId();
+
+    void WriteHeader(std::int32_t rootId); // header id -1, format version 1.0
+    void WriteLibrary(std::int32_t id, std::string_view name);
+    // A class record with members and types (System or application by the
+    // metadata); its member values follow.
+    void WriteClass(std::int32_t id, const NrbfClassMetadata& metadata);
+    // A class record naming the metadata of the earlier class record `metadataId`.
+    void WriteClassWithId(std::int32_t id, std::int32_t metadataId);
+
+    // Raw values of primitive members.
+    void WriteInt32(std::int32_t value);
+    void WriteSingle(float value);
+
+    // A text value: a text record with a new id on the text's first
+    // occurrence in this stream, a reference to that record afterwards, so
+    // equal texts are stored once. Returns the text's id.
+    std::int32_t WriteText(std::string_view text);
+    // A text record with the given id, whether or not the text was written before.
+    void WriteString(std::int32_t id, std::string_view text);
+    void WriteReference(std::int32_t id);
+    // `count` nulls in a row: one null record, a counted null up to 255, the
+    // 32-bit counted form beyond. Nothing for 0.
+    void WriteNulls(std::size_t count);
+
+    void WritePrimitiveArray(std::int32_t id, std::span<const std::int32_t> values);
+    void WritePrimitiveArray(std::int32_t id, std::span<const float> values);
+    // A text array of `length` elements; the elements follow (texts,
+    // references, nulls).
+    void WriteStringArray(std::int32_t id, std::size_t length);
+    // A binary array of one dimension, lower bound 0; the elements follow.
+    void WriteArray(std::int32_t id, std::size_t length, const NrbfMemberType& elementType);
+
+    void WriteMessageEnd();
+
+    // The bytes written; the writer is empty afterwards.
+    std::vector<std::uint8_t> Finish();
+
+private:
+    std::uint8_t* Reserve(std::size_t n);
+    void Put8(std::uint8_t v);
+    void Put32(std::int32_t v);
+    void PutText(std::string_view text, const char* what);
+    static std::int32_t CheckedLength(std::size_t length, const char* what);
+    void GrowTextTable();
+
+    struct TextEntry {
+        std::uint32_t offset; // of the text's bytes in _out
+        std::uint32_t length;
+        std::int32_t id;
+    };
+
+    std::vector<std::uint8_t> _out;
+    std::size_t _size = 0;
+    std::int32_t _lastId = 0;
+    // Open addressing: (hash tag << 32) | (entry index + 1); 0 is free.
+    std::vector<std::uint64_t> _textSlots;
+    std::vector<TextEntry> _texts;
+};

@@ -1,0 +1,950 @@
+#include "services/LayoutRecord.h"
+
+#include "engine/io/nrbf/NrbfClassMetadata.h"
+#include "engine/io/nrbf/NrbfReader.h"
+#include "engine/io/nrbf/NrbfTypeName.h"
+#include "engine/io/nrbf/NrbfWriter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// ---- names of the stored form --------------------------------------------
+
+// The simple name of our own code library is ours to choose; it is the same
+// in every record we write. Readers never depend on it.
+constexpr std::string_view LIBRARY_NAME = "Configurator, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+constexpr std::string_view CORE_LIBRARY_NAME =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+constexpr std::int32_t LIBRARY_ID = 2;
+
+constexpr std::string_view SAVE_DATA_CLASS = "SaveData";
+constexpr std::string_view ITEM_CLASS = "Item";
+constexpr std::string_view ITEM_TYPE_CLASS = "ItemType";
+constexpr std::string_view COMPARER_CLASS = "System.Collections.Generic.InternalStringComparer";
+
+const std::string& TableClass()
+{
+    static const std::string name = NrbfTypeName::Generic("System.Collections.Generic.Dictionary`2",
+        {{"System.String", CORE_LIBRARY_NAME}, {ITEM_CLASS, LIBRARY_NAME}});
+    return name;
+}
+
+const std::string& EntryClass()
+{
+    static const std::string name = NrbfTypeName::Generic("System.Collections.Generic.KeyValuePair`2",
+        {{"System.String", CORE_LIBRARY_NAME}, {ITEM_CLASS, LIBRARY_NAME}});
+    return name;
+}
+
+const std::string& ListClass()
+{
+    static const std::string name =
+        NrbfTypeName::Generic("System.Collections.Generic.List`1", {{ITEM_CLASS, LIBRARY_NAME}});
+    return name;
+}
+
+// Member names, in the order every record is written.
+constexpr std::string_view SAVE_DATA_MEMBERS[] = {
+    "blockLength", "blocksPerRack", "rackLevels", "rackRows", "mapWidth", "mapHeight", "itemSaveDictionary"};
+constexpr std::string_view TABLE_MEMBERS[] = {"Version", "Comparer", "HashSize", "KeyValuePairs"};
+constexpr std::string_view ENTRY_MEMBERS[] = {"key", "value"};
+constexpr std::string_view ITEM_MEMBERS[] = {"_itemGUID", "_itemParentGUID", "_itemType", "_itemName",
+    "_itemDescription", "_itemPosition", "_itemEulerAngles", "_itemParameters", "_itemParameterNames"};
+constexpr std::string_view ITEM_TYPE_MEMBERS[] = {"value__"};
+constexpr std::string_view LIST_MEMBERS[] = {"_items", "_size", "_version"};
+
+struct Metadata {
+    NrbfClassMetadata saveData;
+    NrbfClassMetadata emptyTable; // a table that never held an entry: no KeyValuePairs
+    NrbfClassMetadata table;
+    NrbfClassMetadata comparer;
+    NrbfClassMetadata entry;
+    NrbfClassMetadata item;
+    NrbfClassMetadata itemType;
+    NrbfClassMetadata list;
+};
+
+NrbfClassMetadata::Member M(std::string_view name, NrbfMemberType type)
+{
+    return {std::string(name), std::move(type)};
+}
+
+const Metadata& Classes()
+{
+    static const Metadata metadata = [] {
+        auto i32 = NrbfMemberType::Primitive(NrbfPrimitiveType::INT32);
+        std::vector<NrbfClassMetadata::Member> saveData;
+        for (int i = 0; i < 6; ++i)
+            saveData.push_back(M(SAVE_DATA_MEMBERS[i], i32));
+        saveData.push_back(M(SAVE_DATA_MEMBERS[6], NrbfMemberType::SystemClass(TableClass())));
+        std::vector<NrbfClassMetadata::Member> table = {
+            M(TABLE_MEMBERS[0], i32),
+            M(TABLE_MEMBERS[1], NrbfMemberType::SystemClass(std::string(COMPARER_CLASS))),
+            M(TABLE_MEMBERS[2], i32),
+        };
+        std::vector<NrbfClassMetadata::Member> emptyTable = table;
+        table.push_back(M(TABLE_MEMBERS[3], NrbfMemberType::SystemClass(EntryClass() + "[]")));
+        auto item = NrbfMemberType::Class(std::string(ITEM_CLASS), LIBRARY_ID);
+        auto text = NrbfMemberType::String();
+        auto floats = NrbfMemberType::PrimitiveArray(NrbfPrimitiveType::SINGLE);
+        return Metadata{
+            NrbfClassMetadata(SAVE_DATA_CLASS, saveData, LIBRARY_ID),
+            NrbfClassMetadata(TableClass(), emptyTable),
+            NrbfClassMetadata(TableClass(), table),
+            NrbfClassMetadata(COMPARER_CLASS, {}),
+            NrbfClassMetadata(EntryClass(), {M(ENTRY_MEMBERS[0], text), M(ENTRY_MEMBERS[1], item)}),
+            NrbfClassMetadata(ITEM_CLASS,
+                {M(ITEM_MEMBERS[0], text), M(ITEM_MEMBERS[1], text),
+                    M(ITEM_MEMBERS[2], NrbfMemberType::Class(std::string(ITEM_TYPE_CLASS), LIBRARY_ID)),
+                    M(ITEM_MEMBERS[3], text), M(ITEM_MEMBERS[4], text), M(ITEM_MEMBERS[5], floats),
+                    M(ITEM_MEMBERS[6], floats),
+                    M(ITEM_MEMBERS[7], NrbfMemberType::PrimitiveArray(NrbfPrimitiveType::INT32)),
+                    M(ITEM_MEMBERS[8], NrbfMemberType::StringArray())},
+                LIBRARY_ID),
+            NrbfClassMetadata(ITEM_TYPE_CLASS, {M(ITEM_TYPE_MEMBERS[0], i32)}, LIBRARY_ID),
+            NrbfClassMetadata(ListClass(),
+                {M(LIST_MEMBERS[0], NrbfMemberType::Class(std::string(ITEM_CLASS) + "[]", LIBRARY_ID)),
+                    M(LIST_MEMBERS[1], i32), M(LIST_MEMBERS[2], i32)}),
+        };
+    }();
+    return metadata;
+}
+
+// ---- the table's growth ----------------------------------------------------
+
+constexpr std::int32_t PRIMES[] = {3, 7, 11, 17, 23, 29, 37, 47, 59, 71, 89, 107, 131, 163, 197, 239, 293, 353,
+    431, 521, 631, 761, 919, 1103, 1327, 1597, 1931, 2333, 2801, 3371, 4049, 4861, 5839, 7013, 8419, 10103, 12143,
+    14591, 17519, 21023, 25229, 30293, 36353, 43627, 52361, 62851, 75431, 90523, 108631, 130363, 156437, 187751,
+    225307, 270371, 324449, 389357, 467237, 560689, 672827, 807403, 968897, 1162687};
+constexpr std::int64_t MAX_PRIME_ARRAY_LENGTH = 0x7FEFFFFD;
+
+bool IsPrime(std::int64_t n)
+{
+    if (n < 2)
+        return false;
+    if (n % 2 == 0)
+        return n == 2;
+    for (std::int64_t d = 3; d * d <= n; d += 2)
+        if (n % d == 0)
+            return false;
+    return true;
+}
+
+// The first bucket count of the standard sequence not below `min`; beyond the
+// listed primes, the next prime p with (p - 1) not a multiple of 101.
+std::int32_t PrimeAtLeast(std::int64_t min)
+{
+    for (std::int32_t p : PRIMES)
+        if (p >= min)
+            return p;
+    for (std::int64_t i = min | 1; i < std::numeric_limits<std::int32_t>::max(); i += 2)
+        if (IsPrime(i) && (i - 1) % 101 != 0)
+            return std::int32_t(i);
+    return std::int32_t(std::min<std::int64_t>(min, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t GrownHashSize(std::int32_t hashSize)
+{
+    if (hashSize == 0)
+        return PRIMES[0];
+    std::int64_t wanted = 2 * std::int64_t(hashSize);
+    if (wanted > MAX_PRIME_ARRAY_LENGTH && MAX_PRIME_ARRAY_LENGTH > hashSize)
+        return std::int32_t(MAX_PRIME_ARRAY_LENGTH);
+    return PrimeAtLeast(wanted);
+}
+
+// Modification counters wrap around like the stored 32-bit counters do.
+std::int32_t Next(std::int32_t counter)
+{
+    return std::int32_t(std::uint32_t(counter) + 1u);
+}
+
+bool SameArray(const ItemParameterArray& a, const ItemParameterArray& b)
+{
+    return a == b || (a && b && *a == *b);
+}
+
+bool SameArray(const ItemParameterNameArray& a, const ItemParameterNameArray& b)
+{
+    return a == b || (a && b && *a == *b);
+}
+
+// Texts compared by content in an open-addressing set; the texts must
+// outlive the set.
+class TextSet {
+public:
+    explicit TextSet(std::size_t expected)
+    {
+        std::size_t capacity = 16;
+        while (capacity < expected * 2)
+            capacity *= 2;
+        _slots.assign(capacity, {});
+    }
+
+    // False when the text was present.
+    bool Insert(std::string_view text)
+    {
+        std::size_t mask = _slots.size() - 1;
+        std::size_t slot = std::hash<std::string_view>{}(text) & mask;
+        while (_slots[slot].data()) {
+            if (_slots[slot] == text)
+                return false;
+            slot = (slot + 1) & mask;
+        }
+        // An empty text has a non-null data pointer too ("" literal or stream bytes).
+        _slots[slot] = text.data() ? text : std::string_view("");
+        return true;
+    }
+
+private:
+    std::vector<std::string_view> _slots;
+};
+
+} // namespace
+
+// ---- Item --------------------------------------------------------------------
+
+void Item::SetIDs(ItemText itemGUID, ItemText itemParentGUID)
+{
+    _itemGUID = std::move(itemGUID);
+    _itemParentGUID = std::move(itemParentGUID);
+}
+
+void Item::SetValues(::ItemType itemType, ItemText itemName, ItemText itemDescription, ItemVector3 itemPosition,
+    ItemVector3 itemEulerAngles, ItemParameterArray itemParameters, ItemParameterNameArray itemParameterNames)
+{
+    _itemType = itemType;
+    _itemName = std::move(itemName);
+    _itemDescription = std::move(itemDescription);
+    _itemPosition = itemPosition;
+    _itemEulerAngles = itemEulerAngles;
+    _itemParameters = std::move(itemParameters);
+    _itemParameterNames = std::move(itemParameterNames);
+}
+
+bool operator==(const Item& a, const Item& b)
+{
+    return a._itemGUID == b._itemGUID && a._itemParentGUID == b._itemParentGUID && a._itemType == b._itemType &&
+        a._itemName == b._itemName && a._itemDescription == b._itemDescription &&
+        a._itemPosition == b._itemPosition && a._itemEulerAngles == b._itemEulerAngles &&
+        SameArray(a._itemParameters, b._itemParameters) && SameArray(a._itemParameterNames, b._itemParameterNames);
+}
+
+// ---- ItemSaveDictionary --------------------------------------------------------
+
+void ItemSaveDictionary::IndexEntry(std::size_t entry) const
+{
+    std::size_t mask = _slots.size() - 1;
+    std::size_t slot = std::hash<std::string_view>{}(_entries[entry].key) & mask;
+    while (_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    _slots[slot] = std::uint32_t(entry + 1);
+}
+
+std::size_t ItemSaveDictionary::IndexOf(std::string_view key) const
+{
+    if (_entries.empty())
+        return NOT_FOUND;
+    if (_slots.size() < _entries.size() * 2) {
+        std::size_t capacity = 16;
+        while (capacity < _entries.size() * 2)
+            capacity *= 2;
+        _slots.assign(capacity * 2, 0);
+        for (std::size_t i = 0; i < _entries.size(); ++i)
+            IndexEntry(i);
+    }
+    std::size_t mask = _slots.size() - 1;
+    std::size_t slot = std::hash<std::string_view>{}(key) & mask;
+    while (std::uint32_t s = _slots[slot]) {
+        if (_entries[s - 1].key == key)
+            return s - 1;
+        slot = (slot + 1) & mask;
+    }
+    return NOT_FOUND;
+}
+
+void ItemSaveDictionary::Append(std::string key, Item item)
+{
+    if (std::int64_t(_entries.size()) >= _hashSize)
+        _hashSize = GrownHashSize(_hashSize);
+    _entries.push_back({std::move(key), std::move(item)});
+    // Keep a built index current while it has room; otherwise the next lookup rebuilds it.
+    if (_slots.size() >= _entries.size() * 2)
+        IndexEntry(_entries.size() - 1);
+}
+
+void ItemSaveDictionary::Add(std::string key, Item item)
+{
+    if (IndexOf(key) != NOT_FOUND)
+        throw std::invalid_argument("the item table already holds the key " + key);
+    Append(std::move(key), std::move(item));
+    _version = Next(_version);
+}
+
+bool ItemSaveDictionary::Remove(std::string_view key)
+{
+    std::size_t index = IndexOf(key);
+    if (index == NOT_FOUND)
+        return false;
+    _entries.erase(_entries.begin() + std::ptrdiff_t(index));
+    _slots.clear();
+    _version = Next(_version);
+    return true;
+}
+
+const Item* ItemSaveDictionary::Find(std::string_view key) const
+{
+    std::size_t index = IndexOf(key);
+    return index == NOT_FOUND ? nullptr : &_entries[index].value;
+}
+
+Item* ItemSaveDictionary::Find(std::string_view key)
+{
+    std::size_t index = IndexOf(key);
+    return index == NOT_FOUND ? nullptr : &_entries[index].value;
+}
+
+bool operator==(const ItemSaveDictionary& a, const ItemSaveDictionary& b)
+{
+    if (a._version != b._version || a._hashSize != b._hashSize || a._entries.size() != b._entries.size())
+        return false;
+    for (std::size_t i = 0; i < a._entries.size(); ++i)
+        if (a._entries[i].key != b._entries[i].key || !(a._entries[i].value == b._entries[i].value))
+            return false;
+    return true;
+}
+
+// ---- ItemList ----------------------------------------------------------------
+
+void ItemList::Add(Item item)
+{
+    constexpr std::int64_t MAX_ARRAY_LENGTH = 0x7FEFFFFF;
+    if (std::int64_t(_items.size()) == _capacity) {
+        std::int64_t capacity = _capacity == 0 ? 4 : 2 * std::int64_t(_capacity);
+        if (capacity > MAX_ARRAY_LENGTH)
+            capacity = MAX_ARRAY_LENGTH;
+        if (capacity < std::int64_t(_items.size()) + 1)
+            capacity = std::int64_t(_items.size()) + 1;
+        if (capacity > std::numeric_limits<std::int32_t>::max())
+            throw std::length_error("an item list holds at most 2^31 - 1 items");
+        _capacity = std::int32_t(capacity);
+    }
+    _items.push_back(std::move(item));
+    _version = Next(_version);
+}
+
+bool operator==(const ItemList& a, const ItemList& b)
+{
+    return a._capacity == b._capacity && a._version == b._version && a._items == b._items;
+}
+
+// ---- the codec -----------------------------------------------------------------
+
+class LayoutRecordCodec {
+public:
+    static std::vector<std::uint8_t> Write(const SaveData& saveData);
+    static std::vector<std::uint8_t> Write(const ItemList& list);
+    static SaveData ReadSaveData(std::span<const std::uint8_t> bytes);
+    static ItemList ReadItemList(std::span<const std::uint8_t> bytes);
+};
+
+namespace {
+
+// Writes items and then their arrays, numbering objects as it meets them.
+class ItemWriter {
+public:
+    explicit ItemWriter(NrbfWriter& w) : _w(w) {}
+
+    // `keyId` names the text record of the item's key when it was written
+    // already, so the identifier is stored once (0: no key).
+    void WriteItem(std::int32_t id, const Item& item, std::int32_t keyId, std::string_view key)
+    {
+        const Metadata& classes = Classes();
+        if (_firstItem == 0) {
+            _w.WriteClass(id, classes.item);
+            _firstItem = id;
+        } else {
+            _w.WriteClassWithId(id, _firstItem);
+        }
+        if (keyId != 0 && item.ItemGUID() && *item.ItemGUID() == key)
+            _w.WriteReference(keyId);
+        else
+            WriteText(item.ItemGUID());
+        WriteText(item.ItemParentGUID());
+
+        std::int32_t typeId = -_w.NewId();
+        if (_firstType == 0) {
+            _w.WriteClass(typeId, classes.itemType);
+            _firstType = typeId;
+        } else {
+            _w.WriteClassWithId(typeId, _firstType);
+        }
+        _w.WriteInt32(static_cast<std::int32_t>(item.ItemType()));
+
+        WriteText(item.ItemName());
+        WriteText(item.ItemDescription());
+        Pending pending{&item, {}};
+        pending.ids[0] = Schedule(item.ItemPosition().has_value());
+        pending.ids[1] = Schedule(item.ItemEulerAngles().has_value());
+        pending.ids[2] = Schedule(item.ItemParameters() != nullptr);
+        pending.ids[3] = Schedule(item.ItemParameterName() != nullptr);
+        _pending.push_back(pending);
+    }
+
+    void WriteArrays()
+    {
+        for (const Pending& p : _pending) {
+            const Item& item = *p.item;
+            if (p.ids[0])
+                _w.WritePrimitiveArray(p.ids[0], std::span<const float>(*item.ItemPosition()));
+            if (p.ids[1])
+                _w.WritePrimitiveArray(p.ids[1], std::span<const float>(*item.ItemEulerAngles()));
+            if (p.ids[2])
+                _w.WritePrimitiveArray(p.ids[2], std::span<const std::int32_t>(*item.ItemParameters()));
+            if (p.ids[3]) {
+                const auto& names = *item.ItemParameterName();
+                _w.WriteStringArray(p.ids[3], names.size());
+                std::size_t nulls = 0;
+                for (const ItemText& name : names) {
+                    if (!name) {
+                        ++nulls;
+                        continue;
+                    }
+                    _w.WriteNulls(nulls);
+                    nulls = 0;
+                    _w.WriteText(*name);
+                }
+                _w.WriteNulls(nulls);
+            }
+        }
+        _pending.clear();
+    }
+
+private:
+    struct Pending {
+        const Item* item;
+        std::int32_t ids[4];
+    };
+
+    void WriteText(const ItemText& text)
+    {
+        if (text)
+            _w.WriteText(*text);
+        else
+            _w.WriteNulls(1);
+    }
+
+    // A reference to an array written later, or a null.
+    std::int32_t Schedule(bool present)
+    {
+        if (!present) {
+            _w.WriteNulls(1);
+            return 0;
+        }
+        std::int32_t id = _w.NewId();
+        _w.WriteReference(id);
+        return id;
+    }
+
+    NrbfWriter& _w;
+    std::int32_t _firstItem = 0;
+    std::int32_t _firstType = 0;
+    std::vector<Pending> _pending;
+};
+
+// Enough room for the usual record, so the buffer rarely grows.
+std::size_t ExpectedBytes(const Item& item)
+{
+    auto size = [](const ItemText& t) { return t ? t->size() : 0; };
+    std::size_t n = 160 + size(item.ItemGUID()) + size(item.ItemParentGUID()) + size(item.ItemName()) +
+        size(item.ItemDescription());
+    if (item.ItemParameters())
+        n += 4 * item.ItemParameters()->size();
+    if (item.ItemParameterName())
+        n += 5 * item.ItemParameterName()->size();
+    return n;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> LayoutRecordCodec::Write(const SaveData& saveData)
+{
+    const Metadata& classes = Classes();
+    const ItemSaveDictionary& table = saveData.itemSaveDictionary;
+    std::size_t expected = 1024;
+    for (const auto& entry : table)
+        expected += ExpectedBytes(entry.value) + entry.key.size();
+
+    NrbfWriter w(expected);
+    std::int32_t root = w.NewId();
+    w.WriteHeader(root);
+    std::int32_t library = w.NewId();
+    w.WriteLibrary(library, LIBRARY_NAME);
+    w.WriteClass(root, classes.saveData);
+    for (std::int32_t v : {saveData.blockLength, saveData.blocksPerRack, saveData.rackLevels, saveData.rackRows,
+             saveData.mapWidth, saveData.mapHeight})
+        w.WriteInt32(v);
+    std::int32_t tableId = w.NewId();
+    w.WriteReference(tableId);
+
+    // The entry array is written only for a table that ever held an entry.
+    bool withEntries = table.EverHeldEntry();
+    w.WriteClass(tableId, withEntries ? classes.table : classes.emptyTable);
+    w.WriteInt32(table.Version());
+    std::int32_t comparerId = w.NewId();
+    w.WriteReference(comparerId);
+    w.WriteInt32(table.HashSize());
+    std::int32_t entriesId = 0;
+    if (withEntries) {
+        entriesId = w.NewId();
+        w.WriteReference(entriesId);
+    }
+    w.WriteClass(comparerId, classes.comparer);
+
+    if (withEntries) {
+        w.WriteArray(entriesId, table.Count(), NrbfMemberType::SystemClass(EntryClass()));
+        std::vector<std::pair<std::int32_t, std::int32_t>> ids; // key text id, item id
+        ids.reserve(table.Count());
+        std::int32_t firstEntry = 0;
+        for (const auto& entry : table) {
+            std::int32_t entryId = -w.NewId();
+            if (firstEntry == 0) {
+                w.WriteClass(entryId, classes.entry);
+                firstEntry = entryId;
+            } else {
+                w.WriteClassWithId(entryId, firstEntry);
+            }
+            std::int32_t keyId = w.WriteText(entry.key);
+            std::int32_t itemId = w.NewId();
+            w.WriteReference(itemId);
+            ids.emplace_back(keyId, itemId);
+        }
+        ItemWriter items(w);
+        std::size_t i = 0;
+        for (const auto& entry : table) {
+            items.WriteItem(ids[i].second, entry.value, ids[i].first, entry.key);
+            ++i;
+        }
+        items.WriteArrays();
+    }
+    w.WriteMessageEnd();
+    return w.Finish();
+}
+
+std::vector<std::uint8_t> LayoutRecordCodec::Write(const ItemList& list)
+{
+    const Metadata& classes = Classes();
+    std::size_t expected = 1024;
+    for (const Item& item : list)
+        expected += ExpectedBytes(item);
+
+    NrbfWriter w(expected);
+    std::int32_t root = w.NewId();
+    w.WriteHeader(root);
+    std::int32_t library = w.NewId();
+    w.WriteLibrary(library, LIBRARY_NAME);
+    w.WriteClass(root, classes.list);
+    std::int32_t storageId = w.NewId();
+    w.WriteReference(storageId);
+    w.WriteInt32(std::int32_t(list.Count()));
+    w.WriteInt32(list.Version());
+
+    w.WriteArray(storageId, std::size_t(list.Capacity()), NrbfMemberType::Class(std::string(ITEM_CLASS), LIBRARY_ID));
+    std::vector<std::int32_t> ids;
+    ids.reserve(list.Count());
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        ids.push_back(w.NewId());
+        w.WriteReference(ids.back());
+    }
+    w.WriteNulls(std::size_t(list.Capacity()) - list.Count());
+
+    ItemWriter items(w);
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        items.WriteItem(ids[i], list.Items()[i], 0, {});
+    items.WriteArrays();
+    w.WriteMessageEnd();
+    return w.Finish();
+}
+
+namespace {
+
+enum class Role : std::uint8_t { OTHER, SAVE_DATA, TABLE, ENTRY, ITEM, ITEM_TYPE, LIST };
+
+struct RoleInfo {
+    const std::string_view* members;
+    std::size_t memberCount;
+};
+
+// Walks a read graph into records, checking every class and member it uses.
+class GraphReader {
+public:
+    GraphReader(const NrbfGraph& graph, const char* what) : _g(graph), _what(what), _maps(graph.ClassInfoCount())
+    {
+        _tableName = NrbfTypeName::WithoutLibraries(TableClass());
+        _entryName = NrbfTypeName::WithoutLibraries(EntryClass());
+        _listName = NrbfTypeName::WithoutLibraries(ListClass());
+    }
+
+    [[noreturn]] void Fail(const std::string& message) const
+    {
+        throw LayoutRecordError(std::string(_what) + ": " + message);
+    }
+
+    // The class object a value holds, checked to be of `role`; null for a
+    // null value when `nullable`.
+    const NrbfObject* ClassValue(NrbfValue v, Role role, std::string_view member, bool nullable = false)
+    {
+        if (v.kind == NrbfValueKind::NULLS) {
+            if (nullable)
+                return nullptr;
+            Fail(std::string(member) + " is null");
+        }
+        if (v.kind != NrbfValueKind::OBJECT)
+            Fail(std::string(member) + " is a primitive value, not a " + std::string(RoleName(role)) + " record");
+        const NrbfObject& object = _g.Object(v.payload);
+        if (object.kind != NrbfObjectKind::CLASS || RoleOf(object) != role)
+            Fail(std::string(member) + " is " + Describe(object) + ", not a " + std::string(RoleName(role)) + " record");
+        return &object;
+    }
+
+    // Index of `field` of the role's members in the object's class.
+    NrbfValue Field(const NrbfObject& object, std::size_t field)
+    {
+        const Map& map = MapOf(object);
+        std::int16_t member = map.slots[field];
+        if (member < 0)
+            Fail("a " + std::string(RoleName(map.role)) + " record has no member " +
+                std::string(Roles()[std::size_t(map.role)].members[field]));
+        return _g.Member(object, std::size_t(member));
+    }
+
+    bool HasField(const NrbfObject& object, std::size_t field) { return MapOf(object).slots[field] >= 0; }
+
+    std::int32_t Int32(NrbfValue v, std::string_view member) const
+    {
+        if (v.kind != NrbfValueKind::PRIMITIVE || v.primitiveType != NrbfPrimitiveType::INT32)
+            Fail(std::string(member) + " is not a 32-bit integer");
+        return _g.Primitive<std::int32_t>(v);
+    }
+
+    // A text value: inline, referenced, or null.
+    ItemText Text(NrbfValue v, std::string_view member) const
+    {
+        if (v.kind == NrbfValueKind::NULLS)
+            return std::nullopt;
+        return std::string(TextView(v, member));
+    }
+
+    std::string_view TextView(NrbfValue v, std::string_view member) const
+    {
+        if (v.kind == NrbfValueKind::NULLS)
+            Fail(std::string(member) + " is null");
+        if (v.kind != NrbfValueKind::OBJECT || _g.Object(v.payload).kind != NrbfObjectKind::STRING)
+            Fail(std::string(member) + " is not a text");
+        return _g.Text(_g.Object(v.payload));
+    }
+
+    // An array object of `kind`, or null.
+    const NrbfObject* ArrayValue(NrbfValue v, NrbfObjectKind kind, NrbfPrimitiveType element, std::string_view member)
+    {
+        if (v.kind == NrbfValueKind::NULLS)
+            return nullptr;
+        if (v.kind == NrbfValueKind::OBJECT) {
+            const NrbfObject& object = _g.Object(v.payload);
+            if (object.kind == kind && (kind != NrbfObjectKind::PRIMITIVE_ARRAY || object.elementType == element))
+                return &object;
+        }
+        Fail(std::string(member) + " is not an array of the stored type");
+    }
+
+    Item ReadItem(const NrbfObject& object)
+    {
+        Item item;
+        item.SetIDs(Text(Field(object, 0), ITEM_MEMBERS[0]), Text(Field(object, 1), ITEM_MEMBERS[1]));
+
+        ::ItemType type;
+        NrbfValue typeValue = Field(object, 2);
+        if (typeValue.kind == NrbfValueKind::PRIMITIVE) {
+            type = static_cast<::ItemType>(Int32(typeValue, ITEM_MEMBERS[2]));
+        } else {
+            const NrbfObject* kind = ClassValue(typeValue, Role::ITEM_TYPE, ITEM_MEMBERS[2]);
+            type = static_cast<::ItemType>(Int32(Field(*kind, 0), ITEM_TYPE_MEMBERS[0]));
+        }
+
+        ItemParameterArray parameters;
+        if (const NrbfObject* a = ArrayValue(Field(object, 7), NrbfObjectKind::PRIMITIVE_ARRAY, NrbfPrimitiveType::INT32,
+                ITEM_MEMBERS[7])) {
+            auto bytes = _g.ElementBytes(*a);
+            parameters = std::make_shared<std::vector<std::int32_t>>(a->size);
+            if (!bytes.empty())
+                std::memcpy(parameters->data(), bytes.data(), bytes.size());
+        }
+
+        ItemParameterNameArray names;
+        if (const NrbfObject* a =
+                ArrayValue(Field(object, 8), NrbfObjectKind::RECORD_ARRAY, NrbfPrimitiveType::NONE, ITEM_MEMBERS[8])) {
+            // Runs of nulls let a few bytes stand for many elements; no text
+            // array of a real record is longer than the record itself.
+            if (a->size > _g.ByteCount())
+                Fail(std::string(ITEM_MEMBERS[8]) + " claims " + std::to_string(a->size) +
+                    " elements, more than the record's bytes");
+            names = std::make_shared<std::vector<ItemText>>();
+            names->reserve(a->size);
+            auto cursor = _g.Elements(*a);
+            NrbfValue v;
+            std::uint32_t count;
+            while (cursor.Next(v, count)) {
+                if (v.kind == NrbfValueKind::NULLS)
+                    names->insert(names->end(), count, std::nullopt);
+                else
+                    names->emplace_back(std::string(TextView(v, "an element of _itemParameterNames")));
+            }
+        }
+
+        item.SetValues(type, Text(Field(object, 3), ITEM_MEMBERS[3]), Text(Field(object, 4), ITEM_MEMBERS[4]),
+            Vector3(Field(object, 5), ITEM_MEMBERS[5]), Vector3(Field(object, 6), ITEM_MEMBERS[6]),
+            std::move(parameters), std::move(names));
+        return item;
+    }
+
+    Role RoleOf(const NrbfObject& object) { return MapOf(object).role; }
+
+    std::string Describe(const NrbfObject& object) const
+    {
+        switch (object.kind) {
+        case NrbfObjectKind::CLASS:
+            return "a " + std::string(_g.ClassOf(object).name) + " record";
+        case NrbfObjectKind::STRING:
+            return "a text";
+        default:
+            return "an array";
+        }
+    }
+
+private:
+    struct Map {
+        bool built = false;
+        Role role = Role::OTHER;
+        std::int16_t slots[9];
+    };
+
+    static const RoleInfo* Roles()
+    {
+        static const RoleInfo roles[] = {
+            {nullptr, 0},
+            {SAVE_DATA_MEMBERS, std::size(SAVE_DATA_MEMBERS)},
+            {TABLE_MEMBERS, std::size(TABLE_MEMBERS)},
+            {ENTRY_MEMBERS, std::size(ENTRY_MEMBERS)},
+            {ITEM_MEMBERS, std::size(ITEM_MEMBERS)},
+            {ITEM_TYPE_MEMBERS, std::size(ITEM_TYPE_MEMBERS)},
+            {LIST_MEMBERS, std::size(LIST_MEMBERS)},
+        };
+        return roles;
+    }
+
+    static std::string_view RoleName(Role role)
+    {
+        switch (role) {
+        case Role::SAVE_DATA: return "SaveData";
+        case Role::TABLE: return "Dictionary`2";
+        case Role::ENTRY: return "KeyValuePair`2";
+        case Role::ITEM: return "Item";
+        case Role::ITEM_TYPE: return "ItemType";
+        case Role::LIST: return "List`1";
+        default: return "known";
+        }
+    }
+
+    const Map& MapOf(const NrbfObject& object)
+    {
+        Map& map = _maps[object.size];
+        if (map.built)
+            return map;
+        const NrbfClassInfo& info = _g.ClassOf(object);
+        std::string name = NrbfTypeName::WithoutLibraries(info.name);
+        if (name == SAVE_DATA_CLASS)
+            map.role = Role::SAVE_DATA;
+        else if (name == _tableName)
+            map.role = Role::TABLE;
+        else if (name == _entryName)
+            map.role = Role::ENTRY;
+        else if (name == ITEM_CLASS)
+            map.role = Role::ITEM;
+        else if (name == ITEM_TYPE_CLASS)
+            map.role = Role::ITEM_TYPE;
+        else if (name == _listName)
+            map.role = Role::LIST;
+        std::fill(std::begin(map.slots), std::end(map.slots), std::int16_t(-1));
+        const RoleInfo& role = Roles()[std::size_t(map.role)];
+        for (std::size_t m = 0; m < info.members.size(); ++m) {
+            for (std::size_t f = 0; f < role.memberCount; ++f) {
+                if (info.members[m].name != role.members[f])
+                    continue;
+                if (map.slots[f] >= 0)
+                    Fail("a " + std::string(RoleName(map.role)) + " record names its member " +
+                        std::string(role.members[f]) + " twice");
+                map.slots[f] = std::int16_t(m);
+            }
+        }
+        map.built = true;
+        return map;
+    }
+
+    ItemVector3 Vector3(NrbfValue v, std::string_view member)
+    {
+        const NrbfObject* a = ArrayValue(v, NrbfObjectKind::PRIMITIVE_ARRAY, NrbfPrimitiveType::SINGLE, member);
+        if (!a)
+            return std::nullopt;
+        if (a->size != 3)
+            Fail(std::string(member) + " holds " + std::to_string(a->size) + " values, not 3");
+        std::array<float, 3> out;
+        std::memcpy(out.data(), _g.ElementBytes(*a).data(), sizeof(out));
+        return out;
+    }
+
+    const NrbfGraph& _g;
+    const char* _what;
+    std::vector<Map> _maps;
+    std::string _tableName;
+    std::string _entryName;
+    std::string _listName;
+};
+
+constexpr const char* LAYOUT_RECORD = "layout record";
+constexpr const char* ITEM_LIST = "custom-line item list";
+
+NrbfGraph ReadGraph(std::span<const std::uint8_t> bytes, const char* what)
+{
+    try {
+        return NrbfReader::Read(bytes);
+    } catch (const NrbfError& e) {
+        throw LayoutRecordError(std::string(what) + ": " + e.what());
+    }
+}
+
+} // namespace
+
+SaveData LayoutRecordCodec::ReadSaveData(std::span<const std::uint8_t> bytes)
+{
+    NrbfGraph graph = ReadGraph(bytes, LAYOUT_RECORD);
+    GraphReader r(graph, LAYOUT_RECORD);
+    const NrbfObject& root = graph.Root();
+    if (root.kind != NrbfObjectKind::CLASS || r.RoleOf(root) != Role::SAVE_DATA)
+        r.Fail("the root is " + r.Describe(root) + ", not a SaveData record");
+
+    SaveData out;
+    std::int32_t* settings[] = {&out.blockLength, &out.blocksPerRack, &out.rackLevels, &out.rackRows, &out.mapWidth,
+        &out.mapHeight};
+    for (std::size_t i = 0; i < 6; ++i)
+        *settings[i] = r.Int32(r.Field(root, i), SAVE_DATA_MEMBERS[i]);
+
+    const NrbfObject& table = *r.ClassValue(r.Field(root, 6), Role::TABLE, SAVE_DATA_MEMBERS[6]);
+    std::int32_t version = r.Int32(r.Field(table, 0), TABLE_MEMBERS[0]);
+    std::int32_t hashSize = r.Int32(r.Field(table, 2), TABLE_MEMBERS[2]);
+    if (hashSize < 0)
+        r.Fail("the table's HashSize " + std::to_string(hashSize) + " is negative");
+    // Any comparer is accepted and ignored: keys compare ordinally.
+    NrbfValue comparer = r.Field(table, 1);
+    if (comparer.kind == NrbfValueKind::PRIMITIVE ||
+        (comparer.kind == NrbfValueKind::OBJECT && graph.Object(comparer.payload).kind != NrbfObjectKind::CLASS))
+        r.Fail("the table's Comparer is not a class record");
+
+    const NrbfObject* entries = nullptr;
+    if (r.HasField(table, 3))
+        entries = r.ArrayValue(r.Field(table, 3), NrbfObjectKind::RECORD_ARRAY, NrbfPrimitiveType::NONE, TABLE_MEMBERS[3]);
+    if (hashSize != 0 && !entries)
+        r.Fail("the table has a HashSize of " + std::to_string(hashSize) + " but no KeyValuePairs");
+    if (hashSize == 0 && entries && entries->size != 0)
+        r.Fail("the table has a HashSize of 0 but " + std::to_string(entries->size) + " KeyValuePairs");
+
+    ItemSaveDictionary& dictionary = out.itemSaveDictionary;
+    dictionary._hashSize = hashSize;
+    if (entries) {
+        dictionary._entries.reserve(std::min<std::size_t>(entries->size, graph.ObjectCount()));
+        TextSet keys(std::min<std::size_t>(entries->size, graph.ObjectCount()));
+        auto cursor = graph.Elements(*entries);
+        NrbfValue v;
+        std::uint32_t count;
+        std::size_t index = 0;
+        while (cursor.Next(v, count)) {
+            if (v.kind == NrbfValueKind::NULLS)
+                r.Fail("table entry " + std::to_string(index) + " is null");
+            const NrbfObject& entry = *r.ClassValue(v, Role::ENTRY, "a table entry");
+            std::string_view key = r.TextView(r.Field(entry, 0), "the key of a table entry");
+            if (!keys.Insert(key))
+                r.Fail("the table holds the key " + std::string(key) + " twice");
+            const NrbfObject& item = *r.ClassValue(r.Field(entry, 1), Role::ITEM, "the value of a table entry");
+            dictionary.Append(std::string(key), r.ReadItem(item));
+            ++index;
+        }
+    }
+    dictionary._version = version;
+    return out;
+}
+
+ItemList LayoutRecordCodec::ReadItemList(std::span<const std::uint8_t> bytes)
+{
+    NrbfGraph graph = ReadGraph(bytes, ITEM_LIST);
+    GraphReader r(graph, ITEM_LIST);
+    const NrbfObject& root = graph.Root();
+    if (root.kind != NrbfObjectKind::CLASS || r.RoleOf(root) != Role::LIST)
+        r.Fail("the root is " + r.Describe(root) + ", not a List`1 of Item");
+
+    const NrbfObject* storage =
+        r.ArrayValue(r.Field(root, 0), NrbfObjectKind::RECORD_ARRAY, NrbfPrimitiveType::NONE, LIST_MEMBERS[0]);
+    if (!storage)
+        r.Fail("_items is null");
+    std::int32_t size = r.Int32(r.Field(root, 1), LIST_MEMBERS[1]);
+    std::int32_t version = r.Int32(r.Field(root, 2), LIST_MEMBERS[2]);
+    if (size < 0 || std::uint32_t(size) > storage->size)
+        r.Fail("_size " + std::to_string(size) + " does not fit the " + std::to_string(storage->size) +
+            " places of _items");
+
+    ItemList out;
+    out._capacity = std::int32_t(storage->size);
+    out._version = version;
+    out._items.reserve(std::min<std::size_t>(std::size_t(size), graph.ObjectCount()));
+    auto cursor = graph.Elements(*storage);
+    NrbfValue v;
+    std::uint32_t count;
+    // Places past _size are the free tail; only the first _size are items.
+    while (out._items.size() < std::size_t(size) && cursor.Next(v, count)) {
+        if (v.kind == NrbfValueKind::NULLS)
+            r.Fail("item " + std::to_string(out._items.size()) + " of the list is null");
+        out._items.push_back(r.ReadItem(*r.ClassValue(v, Role::ITEM, "an element of _items")));
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> SerializeSaveData(const SaveData& saveData)
+{
+    try {
+        return LayoutRecordCodec::Write(saveData);
+    } catch (const NrbfError& e) {
+        throw LayoutRecordError(std::string(LAYOUT_RECORD) + ": " + e.what());
+    }
+}
+
+SaveData DeserializeSaveData(std::span<const std::uint8_t> bytes)
+{
+    return LayoutRecordCodec::ReadSaveData(bytes);
+}
+
+std::vector<std::uint8_t> SerializeItemList(const ItemList& items)
+{
+    try {
+        return LayoutRecordCodec::Write(items);
+    } catch (const NrbfError& e) {
+        throw LayoutRecordError(std::string(ITEM_LIST) + ": " + e.what());
+    }
+}
+
+ItemList DeserializeItemList(std::span<const std::uint8_t> bytes)
+{
+    return LayoutRecordCodec::ReadItemList(bytes);
+}
