@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/render/Bounds.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Up to four bones that move a vertex, with weights summing to 1.
+struct BoneWeight {
+    std::array<int, 4> boneIndex{0, 0, 0, 0};
+    std::array<float, 4> weight{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// Geometry in the object's local space: vertex positions with optional
+// normals and texture coordinates, and one triangle index list per
+// submesh (each submesh is drawn with the renderer's material of the same
+// slot). Meshes are shared between mesh filters through shared_ptr.
+class Mesh {
+public:
+    std::string name;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    // For skinned meshes: per-vertex bone weights and, per bone, the matrix
+    // from mesh space to the bone's space in the bind pose.
+    std::vector<BoneWeight> boneWeights;
+    std::vector<Matrix4> bindposes;
+
+    Mesh() = default;
+    explicit Mesh(std::string meshName) : name(std::move(meshName)) {}
+
+    int subMeshCount() const { return static_cast<int>(_submeshes.size()); }
+    // Grows with empty submeshes or drops the last ones.
+    void SetSubMeshCount(int count);
+    // Replaces the index list of one submesh (growing the count as needed).
+    // Throws std::out_of_range for an index outside the vertices or a list
+    // whose length is not a multiple of 3.
+    void SetTriangles(std::vector<int> triangles, int submesh = 0);
+    const std::vector<int>& GetTriangles(int submesh) const;
+    // Every submesh's indices, one after the other.
+    std::vector<int> triangles() const;
+
+    // Box around the vertices (empty box at the origin without vertices).
+    const Bounds& bounds() const { return _bounds; }
+    void RecalculateBounds();
+    // Area-weighted smooth normals from the triangles.
+    void RecalculateNormals();
+    // Drops everything but the name.
+    void Clear();
+
+private:
+    std::vector<std::vector<int>> _submeshes;
+    Bounds _bounds;
+};
