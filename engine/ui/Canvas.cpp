@@ -1,0 +1,323 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/platform/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Registry {
+    std::vector<Ref<Canvas>> canvases;
+    unsigned long nextOrder = 1;
+};
+Registry& R()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+Canvas::Canvas(const Canvas& other)
+    : UIBehaviour(other),
+      renderMode(other.renderMode),
+      sortingOrder(other.sortingOrder),
+      scaleWithScreenSize(other.scaleWithScreenSize),
+      referenceResolution(other.referenceResolution),
+      matchWidthOrHeight(other.matchWidthOrHeight),
+      constantScaleFactor(other.constantScaleFactor),
+      worldCamera(other.worldCamera),
+      screenToCanvas(other.screenToCanvas),
+      canvasToScreen(other.canvasToScreen)
+{
+}
+
+float Canvas::scaleFactor() const
+{
+    if (renderMode == RenderMode::WORLD_SPACE)
+        return 1.0f;
+    if (!scaleWithScreenSize || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
+        return constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
+    float w = std::max(1, Screen::width());
+    float h = std::max(1, Screen::height());
+    float logW = std::log2(w / referenceResolution.x);
+    float logH = std::log2(h / referenceResolution.y);
+    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+Rect Canvas::rootRect() const
+{
+    if (renderMode == RenderMode::WORLD_SPACE) {
+        auto* rt = gameObject()->GetComponent<RectTransform>();
+        Vector2 size = rt ? rt->sizeDelta : Vector2(0.0f);
+        return Rect(0.0f, 0.0f, size.x, size.y);
+    }
+    float s = scaleFactor();
+    return Rect(0.0f, 0.0f, float(Screen::width()) / s, float(Screen::height()) / s);
+}
+
+bool Canvas::isRootCanvas() const
+{
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>())
+            return false;
+    return true;
+}
+
+bool Canvas::ScreenToCanvasPoint(Vector2 screen, Vector2& canvasPoint) const
+{
+    if (renderMode == RenderMode::WORLD_SPACE)
+        return screenToCanvas ? screenToCanvas(screen, canvasPoint) : false;
+    canvasPoint = screen / scaleFactor();
+    return true;
+}
+
+Vector2 Canvas::CanvasToScreenPoint(Vector2 canvasPoint) const
+{
+    if (renderMode == RenderMode::WORLD_SPACE)
+        return canvasToScreen ? canvasToScreen(canvasPoint) : canvasPoint;
+    return canvasPoint * scaleFactor();
+}
+
+Rect Canvas::ChildRect(const RectTransform& rt, const Rect& parent)
+{
+    Vector2 pmin = parent.min();
+    Vector2 psize = parent.size();
+    Vector2 aMin = pmin + psize * rt.anchorMin;
+    Vector2 aMax = pmin + psize * rt.anchorMax;
+    Vector2 size = (aMax - aMin) + rt.sizeDelta;
+    Vector2 pivotPoint = aMin + (aMax - aMin) * rt.pivot + rt.anchoredPosition;
+    Vector2 min = pivotPoint - size * rt.pivot;
+    return Rect(min.x, min.y, size.x, size.y);
+}
+
+void Canvas::OnEnable()
+{
+    _order = R().nextOrder++;
+    R().canvases.push_back(Ref<Canvas>(this));
+    _laidOut = false;
+}
+
+void Canvas::OnDisable()
+{
+    std::erase_if(R().canvases, [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
+    _targets.clear();
+}
+
+void Canvas::LateUpdate()
+{
+    if (isRootCanvas())
+        UpdateLayout();
+}
+
+std::vector<Canvas*> Canvas::CanvasesTopmostFirst()
+{
+    std::erase_if(R().canvases, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Canvas*> out;
+    for (auto& c : R().canvases)
+        if (c->isActiveAndEnabled() && c->isRootCanvas())
+            out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        bool ao = a->renderMode == RenderMode::SCREEN_SPACE_OVERLAY;
+        bool bo = b->renderMode == RenderMode::SCREEN_SPACE_OVERLAY;
+        if (ao != bo)
+            return ao;
+        if (a->sortingOrder != b->sortingOrder)
+            return a->sortingOrder > b->sortingOrder;
+        return a->_order > b->_order;
+    });
+    return out;
+}
+
+void Canvas::ForceUpdateCanvases()
+{
+    for (Canvas* c : CanvasesTopmostFirst())
+        c->UpdateLayout();
+}
+
+int Canvas::Collect(RectTransform* rt, int parent)
+{
+    int index = static_cast<int>(_nodes.size());
+    _nodes.push_back({});
+    Node n;
+    n.rt = rt;
+    n.parent = parent;
+    for (auto& c : rt->gameObject()->components()) {
+        auto* ui = dynamic_cast<UIBehaviour*>(c.get());
+        if (!ui || !ui->enabled() || ui->destroyRequested())
+            continue;
+        switch (ui->uiRole()) {
+        case Role::GRAPHIC:
+            if (!n.graphic)
+                n.graphic = static_cast<Graphic*>(ui);
+            break;
+        case Role::LAYOUT_GROUP:
+            if (!n.group)
+                n.group = static_cast<LayoutGroup*>(ui);
+            break;
+        case Role::SIZE_FITTER:
+            if (!n.fitter)
+                n.fitter = static_cast<ContentSizeFitter*>(ui);
+            break;
+        case Role::LAYOUT_ELEMENT:
+            if (!n.element)
+                n.element = static_cast<LayoutElement*>(ui);
+            break;
+        case Role::MASK:
+            n.mask = true;
+            break;
+        case Role::OTHER:
+            break;
+        }
+    }
+    _nodes[index] = n;
+    Transform* t = rt->transform();
+    int last = -1;
+    for (int i = 0; i < t->childCount(); ++i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        if (!child->activeSelf() || child->destroyRequested())
+            continue;
+        auto* crt = child->GetComponent<RectTransform>();
+        if (!crt)
+            continue;
+        int ci = Collect(crt, index);
+        if (last < 0)
+            _nodes[index].firstChild = ci;
+        else
+            _nodes[last].nextSibling = ci;
+        last = ci;
+    }
+    return index;
+}
+
+bool Canvas::IgnoredByLayout(const Node& n) const { return n.element && n.element->ignoreLayout; }
+
+Vector2 Canvas::CurrentSize(const Node& n, const LayoutSizes& sizes) const
+{
+    Vector2 size;
+    for (int axis = 0; axis < 2; ++axis) {
+        auto fit = n.fitter ? n.fitter->fit(axis) : ContentSizeFitter::FitMode::UNCONSTRAINED;
+        if (fit == ContentSizeFitter::FitMode::PREFERRED_SIZE)
+            size[axis] = sizes.preferred[axis];
+        else if (fit == ContentSizeFitter::FitMode::MIN_SIZE)
+            size[axis] = sizes.min[axis];
+        else if (n.rt->anchorMin[axis] == n.rt->anchorMax[axis])
+            size[axis] = n.rt->sizeDelta[axis];
+        else
+            size[axis] = n.rt->laidOutRect().size()[axis];
+    }
+    return size;
+}
+
+void Canvas::UpdateLayout()
+{
+    _nodes.clear();
+    _targets.clear();
+    _laidOut = true;
+    if (!gameObject()->activeInHierarchy())
+        return;
+    RectTransform* root = RectTransform::Get(gameObject());
+    if (renderMode == RenderMode::SCREEN_SPACE_OVERLAY) {
+        Rect r = rootRect();
+        root->anchorMin = root->anchorMax = Vector2(0.0f);
+        root->pivot = Vector2(0.0f);
+        root->anchoredPosition = Vector2(0.0f);
+        root->sizeDelta = r.size();
+    }
+    Collect(root, -1);
+    const int count = static_cast<int>(_nodes.size());
+    _sizes.assign(_nodes.size(), LayoutSizes{});
+
+    // Sizes, children before parents (reverse depth-first order).
+    std::vector<LayoutChild> children;
+    for (int i = count - 1; i >= 0; --i) {
+        Node& n = _nodes[i];
+        LayoutSizes s;
+        if (n.group) {
+            children.clear();
+            for (int c = n.firstChild; c >= 0; c = _nodes[c].nextSibling)
+                if (!IgnoredByLayout(_nodes[c]))
+                    children.push_back({_nodes[c].rt, _sizes[c], CurrentSize(_nodes[c], _sizes[c])});
+            s = n.group->Calculate(children);
+        } else if (n.graphic) {
+            s = n.graphic->CalculateLayoutSizes();
+        }
+        if (const LayoutElement* e = n.element) {
+            if (e->minWidth >= 0.0f) s.min.x = e->minWidth;
+            if (e->minHeight >= 0.0f) s.min.y = e->minHeight;
+            if (e->preferredWidth >= 0.0f) s.preferred.x = e->preferredWidth;
+            if (e->preferredHeight >= 0.0f) s.preferred.y = e->preferredHeight;
+            if (e->flexibleWidth >= 0.0f) s.flexible.x = e->flexibleWidth;
+            if (e->flexibleHeight >= 0.0f) s.flexible.y = e->flexibleHeight;
+        }
+        s.preferred = glm::max(s.preferred, s.min);
+        _sizes[i] = s;
+    }
+
+    // Rectangles, parents before children.
+    std::vector<Rect> clips(_nodes.size());
+    for (int i = 0; i < count; ++i) {
+        Node& n = _nodes[i];
+        Rect rect;
+        Rect clip;
+        if (n.parent < 0) {
+            rect = rootRect();
+            clip = Rect(-1e30f, -1e30f, 2e30f, 2e30f);
+        } else {
+            const Rect& parentRect = _nodes[n.parent].rt->_laidOut;
+            if (n.fitter) {
+                for (int axis = 0; axis < 2; ++axis) {
+                    auto fit = n.fitter->fit(axis);
+                    if (fit == ContentSizeFitter::FitMode::UNCONSTRAINED)
+                        continue;
+                    float size = fit == ContentSizeFitter::FitMode::PREFERRED_SIZE ? _sizes[i].preferred[axis]
+                                                                                  : _sizes[i].min[axis];
+                    n.rt->sizeDelta[axis] =
+                        size - parentRect.size()[axis] * (n.rt->anchorMax[axis] - n.rt->anchorMin[axis]);
+                }
+            }
+            rect = ChildRect(*n.rt, parentRect);
+            clip = clips[n.parent];
+        }
+        n.rt->_laidOut = rect;
+        if (n.mask)
+            clip = clip.Intersect(rect);
+        clips[i] = clip;
+        if (n.graphic && n.graphic->raycastTarget)
+            _targets.push_back({Ref<Graphic>(n.graphic), rect, clip});
+        if (n.group) {
+            children.clear();
+            for (int c = n.firstChild; c >= 0; c = _nodes[c].nextSibling)
+                if (!IgnoredByLayout(_nodes[c]))
+                    children.push_back({_nodes[c].rt, _sizes[c], CurrentSize(_nodes[c], _sizes[c])});
+            n.group->Arrange(children, rect.size());
+        }
+    }
+}
+
+Graphic* Canvas::Raycast(Vector2 screen)
+{
+    if (!_laidOut)
+        UpdateLayout();
+    Vector2 p;
+    if (!ScreenToCanvasPoint(screen, p))
+        return nullptr;
+    for (auto it = _targets.rbegin(); it != _targets.rend(); ++it) {
+        if (!it->rect.Contains(p) || !it->clip.Contains(p))
+            continue;
+        Graphic* g = it->graphic.get();
+        if (!g || !g->raycastTarget || !g->isActiveAndEnabled())
+            continue;
+        if (g->IsRaycastLocationValid(screen))
+            return g;
+    }
+    return nullptr;
+}

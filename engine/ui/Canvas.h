@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/UIBehaviour.h"
+
+#include <functional>
+#include <vector>
+
+class ContentSizeFitter;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class RectTransform;
+struct LayoutSizes;
+
+// The root of a UI: its rectangle, its scale on the screen, the layout pass
+// and the order in which the pointer finds its graphics.
+//
+// A screen overlay canvas covers the screen. With scaleWithScreenSize its
+// scale factor follows the screen like a canvas scaler does for the
+// reference resolution: the logarithmic blend of width ratio and height ratio
+// by matchWidthOrHeight (0 width, 1 height), so the canvas measures
+// screen / scaleFactor canvas units. A world-space canvas has its own
+// rectangle (its RectTransform's sizeDelta) on a plane in the scene; the
+// event camera maps screen points onto it through screenToCanvas.
+//
+// The layout pass runs in the canvas's LateUpdate (and on ForceUpdateCanvases):
+// sizes bottom-up (layout groups, texts, layout elements), then rectangles
+// top-down (content size fitters, layout groups), and the list of pointer
+// targets in hierarchy order. Inactive objects are left out. The pointer is
+// routed on the rectangles of the last pass.
+class Canvas : public UIBehaviour {
+public:
+    enum class RenderMode { SCREEN_SPACE_OVERLAY, WORLD_SPACE };
+
+    RenderMode renderMode = RenderMode::SCREEN_SPACE_OVERLAY;
+    // Higher draws on top and gets the pointer first. Overlay canvases lie above world-space ones.
+    int sortingOrder = 0;
+    bool scaleWithScreenSize = true;
+    Vector2 referenceResolution{1920.0f, 1080.0f};
+    float matchWidthOrHeight = 0.5f;
+    float constantScaleFactor = 1.0f; // used when not scaling with the screen
+
+    // World space: the camera the canvas is seen through (the camera type
+    // sets the two mappings below), screen pixel -> canvas point (canvas units,
+    // origin lower-left; false when the ray misses the canvas) and back.
+    Ref<Object> worldCamera;
+    std::function<bool(Vector2 screen, Vector2& canvasPoint)> screenToCanvas;
+    std::function<Vector2(Vector2 canvasPoint)> canvasToScreen;
+
+    Canvas() = default;
+    Canvas(const Canvas& other);
+
+    float scaleFactor() const;
+    // The canvas rectangle in canvas space (origin 0, 0).
+    Rect rootRect() const;
+    bool isRootCanvas() const;
+
+    bool ScreenToCanvasPoint(Vector2 screen, Vector2& canvasPoint) const;
+    Vector2 CanvasToScreenPoint(Vector2 canvasPoint) const;
+
+    // Runs the layout pass of this canvas now.
+    void UpdateLayout();
+    // Runs the layout pass of every active root canvas.
+    static void ForceUpdateCanvases();
+    // The topmost raycast-target graphic of this canvas under the screen point.
+    Graphic* Raycast(Vector2 screen);
+    // Active root canvases, the one the pointer reaches first first.
+    static std::vector<Canvas*> CanvasesTopmostFirst();
+
+    // The rectangle of a child from its fields and its parent's rectangle.
+    static Rect ChildRect(const RectTransform& rt, const Rect& parentRect);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    struct Node {
+        RectTransform* rt = nullptr;
+        LayoutGroup* group = nullptr;
+        ContentSizeFitter* fitter = nullptr;
+        LayoutElement* element = nullptr;
+        Graphic* graphic = nullptr;
+        bool mask = false;
+        int parent = -1;
+        int firstChild = -1;
+        int nextSibling = -1;
+    };
+    struct Target {
+        Ref<Graphic> graphic;
+        Rect rect;
+        Rect clip;
+    };
+    int Collect(RectTransform* rt, int parent);
+    bool IgnoredByLayout(const Node& n) const;
+    Vector2 CurrentSize(const Node& n, const LayoutSizes& sizes) const;
+
+    std::vector<Node> _nodes;
+    std::vector<LayoutSizes> _sizes;
+    std::vector<Target> _targets;
+    bool _laidOut = false;
+    unsigned long _order = 0; // enable order, later on top among equals
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/ui/LayoutSizes.h"
+#include "engine/ui/UIBehaviour.h"
+
+// Something drawn in a canvas rectangle. Only graphics are hit by the
+// pointer, and only those with raycastTarget set; an object without a
+// graphic of its own receives events through the graphics of its children.
+class Graphic : public UIBehaviour {
+public:
+    Vector4 color{1.0f};      // r, g, b, a in 0..1
+    bool raycastTarget = true;
+    // Written by a Selectable's colour transition; drawn colour = color * tint.
+    Vector4 tint{1.0f};
+
+    Role uiRole() const override { return Role::GRAPHIC; }
+    Vector4 displayColor() const { return color * tint; }
+
+    // The sizes the content asks of a layout group (text, picture).
+    virtual LayoutSizes CalculateLayoutSizes() const { return {}; }
+    // Whether a pointer at this screen point inside the rectangle hits.
+    virtual bool IsRaycastLocationValid(Vector2 /*screenPoint*/) const { return true; }
+};

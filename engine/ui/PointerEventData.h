@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/math/Math.h"
+
+class GameObject;
+
+// What a pointer (the mouse or one touch) is doing, handed to the handlers.
+// Positions are screen pixels, origin bottom-left. The object pointers are
+// valid for the duration of the call only.
+struct PointerEventData {
+    int pointerId = -1;          // -1 the mouse, otherwise the touch's finger id
+    int button = 0;              // 0 left, 1 right, 2 middle
+    Vector2 position{0.0f};
+    Vector2 delta{0.0f};         // movement since the last frame
+    Vector2 pressPosition{0.0f};
+    Vector2 scrollDelta{0.0f};   // wheel notches this frame
+    int clickCount = 0;          // 2 for a double click
+    bool dragging = false;
+    bool eligibleForClick = false;
+    GameObject* pointerEnter = nullptr;   // the object hit under the pointer
+    GameObject* pointerPress = nullptr;   // the object that took the press
+    GameObject* pointerDrag = nullptr;    // the object being dragged
+};

@@ -1,0 +1,15 @@
+#include "engine/ui/UIBehaviour.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+RectTransform* UIBehaviour::rectTransform() const { return RectTransform::Get(gameObject()); }
+
+Canvas* UIBehaviour::canvas() const
+{
+    auto* rt = gameObject()->GetComponent<RectTransform>();
+    if (rt)
+        return rt->canvas();
+    return gameObject()->GetComponentInParent<Canvas>();
+}
