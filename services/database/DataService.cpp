@@ -160,6 +160,12 @@ void DataService::OpenDatabase()
     Connect(path);
 }
 
+Routine DataService::DatabaseConnection()
+{
+    OpenDatabase();
+    co_await NextFrame();
+}
+
 void DataService::Connect(const std::filesystem::path& path)
 {
     _dbPath = path;
@@ -505,6 +511,49 @@ std::optional<Session> DataService::GetLastSession()
 }
 
 std::vector<Session> DataService::GetSession() { return Db().Table<Session>(); }
+
+// ---- custom lines ----
+
+void DataService::CreateCustomLine(const CustomLineData& customLineData)
+{
+    std::vector<std::uint8_t> bytes = SerializeItemList(customLineData.Items);
+    Db().Execute("INSERT into custom_lines(name, id, remote, itemsData) VALUES(?,?,?,?)", customLineData.name,
+                 customLineData.id, customLineData.remote, bytes);
+}
+
+std::vector<CustomLineData> DataService::GetCustomLines()
+{
+    return Db().QuerySkippingBadRows<CustomLineData>(
+        "SELECT name, id, remote, itemsData FROM custom_lines", [](const std::exception& e, std::size_t row) {
+            Log::Warning("Custom line " + std::to_string(row + 1) + " skipped: its items cannot be read: " + e.what());
+        });
+}
+
+int DataService::DeleteCustomLine(const CustomLineData& customLineData)
+{
+    return Db().Execute("DELETE FROM custom_lines WHERE id == ?", customLineData.id);
+}
+
+void DataService::RenameCustomLine(CustomLineData& customLineData, const std::string& newCustomLineName)
+{
+    std::string oldName = customLineData.name;
+    try {
+        Atomically([&] {
+            DeleteCustomLine(customLineData);
+            customLineData.name = newCustomLineName;
+            CreateCustomLine(customLineData);
+        });
+    } catch (...) {
+        customLineData.name = oldName;
+        throw;
+    }
+}
+
+void DataService::CreateCustomLines(const std::vector<CustomLineData>& customLines)
+{
+    for (const auto& line : customLines)
+        CreateCustomLine(line);
+}
 
 // ---- localization and messages ----
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/loop/Routine.h"
 #include "services/database/DatabaseError.h"
 #include "services/records/Application.h"
 #include "services/records/Configuracion.h"
 #include "services/records/Configuracion_Proyecto.h"
+#include "services/records/CustomLineData.h"
 #include "services/records/Localization.h"
 #include "services/records/Message.h"
 #include "services/records/Proyecto.h"
@@ -45,6 +47,10 @@ public:
     // "Database written"), then connects. Throws PackagedDatabaseError when
     // the packaged copy is missing or damaged; nothing is left behind then.
     void OpenDatabase();
+    // The loading scene's step-wise form of OpenDatabase: opens the database
+    // in its first step, then waits one frame and ends. A failure is logged
+    // as an error and leaves no connection (Connection() stays null).
+    Routine DatabaseConnection();
     // Closes the current connection, if any, and opens `path` read-write with
     // create. The path is kept in dbPath.
     void Connect(const std::filesystem::path& path);
@@ -169,6 +175,25 @@ public:
     void CachedSession(const Session& session);
     std::optional<Session> GetLastSession();
     std::vector<Session> GetSession();
+
+    // ---- custom lines ----
+
+    // Encodes Items as the stored item list and adds the row. Throws
+    // LayoutRecordError when the items cannot be encoded (nothing is added).
+    void CreateCustomLine(const CustomLineData& customLineData);
+    // Every stored line with its items decoded, in table order. A row whose
+    // item bytes do not decode is left out and logged as a warning.
+    std::vector<CustomLineData> GetCustomLines();
+    // Removes the rows with the line's id. Returns rows removed.
+    int DeleteCustomLine(const CustomLineData& customLineData);
+    // Stores the line again under `newCustomLineName` (callers also use it
+    // with the line's own name to store a changed `remote` flag); the record
+    // takes the new name. Done as one change: on failure the stored line and
+    // the record stay as they were. The line is read back after every line
+    // not renamed since.
+    void RenameCustomLine(CustomLineData& customLineData, const std::string& newCustomLineName);
+    // CreateCustomLine for each line in turn; an error stops the walk.
+    void CreateCustomLines(const std::vector<CustomLineData>& customLines);
 
     // ---- localization and messages ----
 

@@ -89,6 +89,23 @@ const TableMapping<Zona>& MappingOf<Zona>()
 }
 
 template <>
+const TableMapping<CustomLineData>& MappingOf<CustomLineData>()
+{
+    // ItemsData can only be written (it decodes into Items), so custom lines
+    // are read through this mapping but written by explicit statements.
+    static const TableMapping<CustomLineData> mapping = [] {
+        TableMapping<CustomLineData> m("custom_lines");
+        m.Text("Name", &CustomLineData::name)
+            .Text("Id", &CustomLineData::id)
+            .Bool("Remote", &CustomLineData::remote)
+            .Property("ItemsData", {},
+                      [](CustomLineData& r, const Statement& s, int i) { r.SetItemsData(s.BlobView(i)); });
+        return m;
+    }();
+    return mapping;
+}
+
+template <>
 const TableMapping<Session>& MappingOf<Session>()
 {
     static const TableMapping<Session> mapping = [] {

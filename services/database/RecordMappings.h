@@ -7,6 +7,7 @@
 #include "services/records/Application.h"
 #include "services/records/Configuracion.h"
 #include "services/records/Configuracion_Proyecto.h"
+#include "services/records/CustomLineData.h"
 #include "services/records/Language.h"
 #include "services/records/Localization.h"
 #include "services/records/Message.h"
@@ -20,6 +21,7 @@ template <> const TableMapping<Configuracion_Proyecto>& MappingOf<Configuracion_
 template <> const TableMapping<Proyecto>& MappingOf<Proyecto>();
 template <> const TableMapping<Proyecto_User>& MappingOf<Proyecto_User>();
 template <> const TableMapping<Zona>& MappingOf<Zona>();
+template <> const TableMapping<CustomLineData>& MappingOf<CustomLineData>();
 template <> const TableMapping<Session>& MappingOf<Session>();
 template <> const TableMapping<Application>& MappingOf<Application>();
 template <> const TableMapping<Language>& MappingOf<Language>();

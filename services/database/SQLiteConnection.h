@@ -98,6 +98,32 @@ public:
         return rows;
     }
 
+    // Query, except that a row whose properties cannot be filled (a value a
+    // property refuses, such as bytes that do not decode) is handed to
+    // onBadRow(error, rowIndex) and left out. DatabaseError still ends the query.
+    template <class T, class OnBadRow, class... Args>
+    std::vector<T> QuerySkippingBadRows(std::string_view sql, OnBadRow&& onBadRow, const Args&... args)
+    {
+        std::vector<T> rows;
+        Lease lease(*this, sql);
+        Statement& s = lease.statement();
+        BindAll(s, args...);
+        auto readers = Readers<T>(s);
+        for (std::size_t index = 0; s.Step(); ++index) {
+            T row{};
+            try {
+                Fill(row, s, readers);
+            } catch (const DatabaseError&) {
+                throw;
+            } catch (const std::exception& e) {
+                onBadRow(e, index);
+                continue;
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
     // The first row of Query, or none.
     template <class T, class... Args>
     std::optional<T> FindWithQuery(std::string_view sql, const Args&... args)

@@ -79,8 +79,9 @@ TEST_F(ConfigurationsTest, GetConfiguracionByIdMatchesOnlyServerIdsAboveZero)
     for (const auto& c : cases) {
         auto row = service->GetConfiguracionById(c.id);
         EXPECT_EQ(row.has_value(), c.found != nullptr) << c.id;
-        if (row && c.found)
+        if (row && c.found) {
             EXPECT_EQ(row->nombre, c.found);
+        }
     }
 }
 

@@ -49,8 +49,9 @@ TEST_F(SessionsTest, ExistUserMatchesNameAndEncryptedPassword)
     for (const auto& c : cases) {
         auto row = service->ExistUser(c.name, c.password);
         EXPECT_EQ(row.has_value(), c.found) << c.name << " / " << c.password;
-        if (row)
+        if (row) {
             EXPECT_EQ(row->profile, "editor");
+        }
     }
 }
 
