@@ -24,6 +24,9 @@ enum ColumnFlags : unsigned {
 // is left out is no column (the "ignored" marker). Names are kept exactly as
 // declared in the packaged file; statements may spell them in any case, but
 // result columns fill properties only by this exact spelling.
+//
+// The statements are built on first use (main thread only, like every
+// database call).
 template <class T>
 class TableMapping {
 public:
