@@ -11,8 +11,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <optional>
 
 // Keys keep the order they are written in, the order of the records' members.
@@ -162,12 +166,36 @@ void RequireWriter(const ServerUser& user)
         throw ApiError(403, "this profile may not change data on the server");
 }
 
+// The HTTP library ends a stop only when every connection has ended, and an
+// idle keep-alive connection ends only when its time-out runs out. Shutting the
+// reading side of the connections accepted on our port ends idle ones at once;
+// a request being answered still writes its answer.
+void ShutDownReadingOfConnections(int port)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_storage local {};
+        socklen_t length = sizeof local;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+            continue;
+        int localPort = local.ss_family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port)
+            : local.ss_family == AF_INET6      ? ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port)
+                                               : -1;
+        sockaddr_storage peer {};
+        length = sizeof peer;
+        if (localPort == port && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0)
+            ::shutdown(fd, SHUT_RD);
+    }
+}
+
 } // namespace
 
 struct ConfigServer::Impl {
     ServerStore& store;
     ServerSettings settings;
     httplib::Server http;
+    int port = 0;
     std::string dummyHash;
 
     Impl(ServerStore& s, ServerSettings st) : store(s), settings(std::move(st))
@@ -468,9 +496,15 @@ int ConfigServer::Bind()
     } else if (!_impl->http.bind_to_port(s.host, port)) {
         throw std::runtime_error("cannot listen on " + s.host + ":" + std::to_string(port));
     }
+    _impl->port = port;
     return port;
 }
 
 bool ConfigServer::Run() { return _impl->http.listen_after_bind(); }
 
-void ConfigServer::Stop() { _impl->http.stop(); }
+void ConfigServer::Stop()
+{
+    _impl->http.stop();
+    if (_impl->port > 0)
+        ShutDownReadingOfConnections(_impl->port);
+}
