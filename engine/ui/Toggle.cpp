@@ -11,6 +11,9 @@ Toggle::Toggle(const Toggle& other)
 
 void Toggle::Awake() { UpdateGraphic(); }
 
+// The check mark may have been set after the toggle woke.
+void Toggle::Start() { UpdateGraphic(); }
+
 void Toggle::OnEnable()
 {
     Selectable::OnEnable();

@@ -33,6 +33,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
