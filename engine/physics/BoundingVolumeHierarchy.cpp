@@ -31,6 +31,7 @@ void BoundingVolumeHierarchy::Clear()
 {
     _nodes.clear();
     _order.clear();
+    _boxes.clear();
     _itemCount = 0;
 }
 
@@ -38,6 +39,7 @@ void BoundingVolumeHierarchy::Build(const std::vector<Bounds>& items)
 {
     Clear();
     _itemCount = items.size();
+    _boxes = items;
     if (items.empty())
         return;
     _order.resize(items.size());
@@ -89,6 +91,7 @@ void BoundingVolumeHierarchy::Refit(const std::vector<Bounds>& items)
         Build(items);
         return;
     }
+    _boxes = items;
     if (!_nodes.empty())
         RefitNode(0, items);
 }
@@ -127,7 +130,8 @@ void BoundingVolumeHierarchy::Query(const Bounds& box, const std::function<void(
             continue;
         if (n.left < 0) {
             for (int i = n.first; i < n.first + n.count; ++i)
-                visit(_order[i]);
+                if (_boxes[_order[i]].Intersects(box))
+                    visit(_order[i]);
         } else {
             stack[top++] = n.left;
             stack[top++] = n.right;
@@ -158,8 +162,12 @@ void BoundingVolumeHierarchy::Raycast(const Ray& ray, float maxDistance,
             continue;
         const Node& n = _nodes[e.node];
         if (n.left < 0) {
-            for (int i = n.first; i < n.first + n.count; ++i)
-                visit(_order[i], best);
+            for (int i = n.first; i < n.first + n.count; ++i) {
+                const Bounds& b = _boxes[_order[i]];
+                float t;
+                if (RayBox(ray.origin, inv, b.min(), b.max(), best, t))
+                    visit(_order[i], best);
+            }
             continue;
         }
         float tl, tr;

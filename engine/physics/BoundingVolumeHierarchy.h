@@ -19,7 +19,7 @@ public:
 
     // Calls visit(item) for every item whose box overlaps `box`.
     void Query(const Bounds& box, const std::function<void(int)>& visit) const;
-    // Walks the items whose box the ray meets nearer than the current best
+    // Visits the items whose box the ray meets nearer than the current best
     // distance, nearest boxes first. visit(item, best) may lower best (and
     // so prune the walk); it starts at maxDistance.
     void Raycast(const Ray& ray, float maxDistance, const std::function<void(int, float&)>& visit) const;
@@ -36,6 +36,7 @@ private:
     void RefitNode(int node, const std::vector<Bounds>& items);
 
     std::vector<Node> _nodes;
+    std::vector<Bounds> _boxes; // the items' boxes as last built or refitted
     std::vector<int> _order;
     std::size_t _itemCount = 0;
 };

@@ -12,11 +12,11 @@ class Collider;
 // Queries against the colliders of the loaded scenes, and the trigger
 // contact step.
 //
-// Collider poses are read from their transforms when a frame's first query
-// (or Step) runs, when colliders are added or removed, and on
-// SyncTransforms(); a transform moved later in the same frame is seen from
-// the next frame on, unless autoSyncTransforms is set (which reads every
-// pose before every query and costs time in large layouts).
+// Collider poses are read from their transforms by a frame's first query,
+// by Step, by the first query after colliders were added or removed, and by
+// SyncTransforms(); a collider moved after that in the same frame is seen
+// from the next frame on, unless autoSyncTransforms is set (which reads
+// every pose before every query and costs time in large layouts).
 class Physics {
 public:
     static constexpr float INFINITY_DISTANCE = std::numeric_limits<float>::infinity();

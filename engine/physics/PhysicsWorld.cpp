@@ -218,7 +218,9 @@ bool PhysicsWorld::HitEntry(const Entry& e, const Ray& ray, float maxDistance, u
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, unsigned mask)
 {
-    Sync(false);
+    // Colliders added since the last query are read afresh with all the
+    // rest, so that objects set up in this frame are seen as they stand.
+    Sync(_rebuild);
     EnsureTree();
     bool found = false;
     _tree.Raycast(ray, maxDistance, [&](int i, float& best) {
@@ -234,7 +236,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, unsigned mask)
 {
-    Sync(false);
+    // Colliders added since the last query are read afresh with all the
+    // rest, so that objects set up in this frame are seen as they stand.
+    Sync(_rebuild);
     EnsureTree();
     std::vector<RaycastHit> hits;
     _tree.Raycast(ray, maxDistance, [&](int i, float&) {
@@ -250,7 +254,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& half, const Quaternion& rot,
                                                 unsigned mask, bool includeTriggers)
 {
-    Sync(false);
+    // Colliders added since the last query are read afresh with all the
+    // rest, so that objects set up in this frame are seen as they stand.
+    Sync(_rebuild);
     EnsureTree();
     Matrix4 m = Math::TRS(center, rot, Vector3(1.0f));
     Box box = MakeBox(m, Vector3(0.0f), half * 2.0f);
