@@ -580,6 +580,13 @@ struct RoleInfo {
     std::size_t memberCount;
 };
 
+// "a SaveData record", "an Item record".
+std::string Record(std::string_view className)
+{
+    bool vowel = !className.empty() && std::string_view("AEIOUaeiou").find(className[0]) != std::string_view::npos;
+    return std::string(vowel ? "an " : "a ") + std::string(className) + " record";
+}
+
 // Walks a read graph into records, checking every class and member it uses.
 class GraphReader {
 public:
@@ -605,10 +612,10 @@ public:
             Fail(std::string(member) + " is null");
         }
         if (v.kind != NrbfValueKind::OBJECT)
-            Fail(std::string(member) + " is a primitive value, not a " + std::string(RoleName(role)) + " record");
+            Fail(std::string(member) + " is a primitive value, not " + Record(RoleName(role)));
         const NrbfObject& object = _g.Object(v.payload);
         if (object.kind != NrbfObjectKind::CLASS || RoleOf(object) != role)
-            Fail(std::string(member) + " is " + Describe(object) + ", not a " + std::string(RoleName(role)) + " record");
+            Fail(std::string(member) + " is " + Describe(object) + ", not " + Record(RoleName(role)));
         return &object;
     }
 
@@ -618,7 +625,7 @@ public:
         const Map& map = MapOf(object);
         std::int16_t member = map.slots[field];
         if (member < 0)
-            Fail("a " + std::string(RoleName(map.role)) + " record has no member " +
+            Fail(Record(RoleName(map.role)) + " has no member " +
                 std::string(Roles()[std::size_t(map.role)].members[field]));
         return _g.Member(object, std::size_t(member));
     }
@@ -718,7 +725,7 @@ public:
     {
         switch (object.kind) {
         case NrbfObjectKind::CLASS:
-            return "a " + std::string(_g.ClassOf(object).name) + " record";
+            return Record(_g.ClassOf(object).name);
         case NrbfObjectKind::STRING:
             return "a text";
         default:
@@ -786,7 +793,7 @@ private:
                 if (info.members[m].name != role.members[f])
                     continue;
                 if (map.slots[f] >= 0)
-                    Fail("a " + std::string(RoleName(map.role)) + " record names its member " +
+                    Fail(Record(RoleName(map.role)) + " names its member " +
                         std::string(role.members[f]) + " twice");
                 map.slots[f] = std::int16_t(m);
             }
@@ -835,7 +842,7 @@ SaveData LayoutRecordCodec::ReadSaveData(std::span<const std::uint8_t> bytes)
     GraphReader r(graph, LAYOUT_RECORD);
     const NrbfObject& root = graph.Root();
     if (root.kind != NrbfObjectKind::CLASS || r.RoleOf(root) != Role::SAVE_DATA)
-        r.Fail("the root is " + r.Describe(root) + ", not a SaveData record");
+        r.Fail("the root is " + r.Describe(root) + ", not " + Record(SAVE_DATA_CLASS));
 
     SaveData out;
     std::int32_t* settings[] = {&out.blockLength, &out.blocksPerRack, &out.rackLevels, &out.rackRows, &out.mapWidth,
