@@ -31,6 +31,8 @@ constexpr std::size_t MAX_UUID = 64;
 constexpr std::size_t MAX_CUSTOM_LINE_ID = 128;
 constexpr std::size_t MAX_DESCRIPTION = 64 * 1024;
 constexpr std::size_t MAX_CREDENTIAL = 4096;
+// A reassignment moves the checked rows of one list; far more is no request of the client.
+constexpr std::size_t MAX_REASSIGNED_IDS = 10000;
 // Writes are refused to this profile: it is the customer's, which sees only.
 constexpr const char* READ_ONLY_PROFILE = "cliente";
 
@@ -330,6 +332,8 @@ struct ConfigServer::Impl {
             throw ApiError(400, "the body is not JSON");
         if (!body.is_object() || !body.contains("ids") || !body["ids"].is_array())
             throw ApiError(422, "expected an object with an array \"ids\"");
+        if (body["ids"].size() > MAX_REASSIGNED_IDS)
+            throw ApiError(422, "too many ids");
         std::vector<std::int64_t> ids;
         for (const auto& id : body["ids"]) {
             if (!id.is_number_integer())

@@ -6,6 +6,14 @@ using nlohmann::json;
 
 namespace {
 
+std::string ManyIds(int id, int count)
+{
+    std::string body = "{\"ids\":[";
+    for (int i = 0; i < count; ++i)
+        body += (i ? "," : "") + std::to_string(id);
+    return body + "]}";
+}
+
 class ServerReassignment : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +85,7 @@ TEST_F(ServerReassignment, RefusedRequestsMoveNothing)
         {"proyectos/22/11/asignar", "{\"ids\":[" + A + "]}", 404},
         {"proyectos/11/999/asignar", "{\"ids\":[" + A + "]}", 404},
         {"proyectos/11/x/asignar", "{\"ids\":[" + A + "]}", 404},
+        {"proyectos/11/21/asignar", ManyIds(a, 10001), 422},
     };
     for (const auto& k : cases) {
         auto res = client.PostRaw(k.path, editor, k.body, "application/json");
