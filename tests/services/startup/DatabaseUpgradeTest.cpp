@@ -1,0 +1,250 @@
+#include "services/database/DataService.h"
+#include "services/database/SQLiteConnection.h"
+#include "services/startup/DatabaseUpgrade.h"
+#include "tests/services/database/DatabaseFixture.h"
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Builds a user's database file of a given version in a data folder, with a
+// few rows of every kind, and checks upgrades of it.
+class DatabaseUpgradeTest : public ::testing::Test {
+protected:
+    TempFolder data;
+    LogCapture log;
+    const std::string name = kEditorDatabase;
+
+    fs::path DbPath() const { return data.path() / name; }
+    fs::path OldPath() const { return data.path() / "veskConfiguratorOld.db"; }
+
+    std::unique_ptr<DataService> NewService() { return std::make_unique<DataService>(name, data.path(), PackageFolder()); }
+
+    // The user's file: the packaged one with its version row set and rows
+    // added. Configuration keys start at `firstKey`, so that they overlap
+    // the keys a fresh file gives out.
+    void MakeUserFile(const std::string& appVersion, const std::string& dbVersion, int firstKey = 7)
+    {
+        auto s = NewService();
+        s->OpenDatabase();
+        SQLiteConnection& db = *s->Connection();
+        db.Execute("DELETE FROM Application");
+        db.Execute("INSERT INTO Application (app_applicationversion, app_databaseversion) VALUES (?, ?)", appVersion,
+                   dbVersion);
+        db.Execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('Configuracion', ?)", firstKey - 1);
+        Zona z;
+        z.id = 1;
+        z.nombre = "North";
+        std::vector<Zona> zonas{z};
+        s->CreateZonas(zonas);
+        for (int i = 0; i < 3; ++i) {
+            Configuracion c;
+            c.id = i == 0 ? 50 : -1;
+            c.version = i == 0 ? 2 : -1;
+            c.nombre = "Plant " + std::to_string(i);
+            c.uuid = "uuid-" + std::to_string(i);
+            c.binario_escena = std::vector<std::uint8_t>{1, 2, static_cast<std::uint8_t>(i)};
+            s->CreateConfiguracion(c);
+            if (i > 0) {
+                Configuracion_Proyecto link;
+                link.local_id = c.local_id;
+                link.proyecto_id = 3 + i;
+                s->CreateConfiguracion_Proyecto(link);
+            }
+        }
+        Session session;
+        session.id = 9;
+        session.name = "ana@example.com";
+        session.password = "c2VjcmV0";
+        session.lastSession = 1;
+        s->CachedSession(session);
+    }
+
+    struct Snapshot {
+        std::vector<std::string> names;                  // configurations by local key
+        std::vector<std::pair<std::string, int>> links;  // configuration name -> project
+        int sessions = 0;
+        int zonas = 0;
+        std::string appVersion;
+    };
+
+    Snapshot Read(const fs::path& file)
+    {
+        auto s = NewService();
+        s->Connect(file);
+        SQLiteConnection& db = *s->Connection();
+        Snapshot snap;
+        snap.names = db.QueryTexts("SELECT nombre FROM Configuracion ORDER BY local_id");
+        for (auto& c : s->GetConfiguracion())
+            for (auto& l : s->GetConfiguracion_Proyecto())
+                if (l.local_id == c.local_id && l.local_id > 0)
+                    snap.links.emplace_back(c.nombre, l.proyecto_id);
+        snap.sessions = static_cast<int>(db.ExecuteScalar("SELECT COUNT(*) FROM Session").value_or(-1));
+        snap.zonas = static_cast<int>(db.ExecuteScalar("SELECT COUNT(*) FROM Zona").value_or(-1));
+        auto v = DataService::GetAppVersion(db);
+        snap.appVersion = v ? v->app_applicationversion : "";
+        return snap;
+    }
+
+    UpgradeResult Upgrade()
+    {
+        auto s = NewService();
+        DatabaseUpgrade upgrade(*s);
+        return upgrade.Run();
+    }
+
+    const std::vector<std::pair<std::string, int>> kLinks{{"Plant 1", 4}, {"Plant 2", 5}};
+};
+
+TEST_F(DatabaseUpgradeTest, FirstStartInstallsThePackagedFile)
+{
+    UpgradeResult r = Upgrade();
+    EXPECT_EQ(r.kind, UpgradeResult::Kind::INSTALLED);
+    EXPECT_TRUE(fs::exists(DbPath()));
+    EXPECT_FALSE(fs::exists(OldPath()));
+    EXPECT_TRUE(log.Contains("Database not in Persistent path"));
+    EXPECT_TRUE(log.Contains("Database written"));
+}
+
+TEST_F(DatabaseUpgradeTest, OutcomesByVersion)
+{
+    struct Case {
+        const char* appVersion;
+        const char* dbVersion;
+        UpgradeResult::Kind kind;
+        bool rowsKept;
+    };
+    // The packaged file is application version 11.0.
+    const Case cases[] = {
+        {"10.0", "10.5", UpgradeResult::Kind::CARRIED, true},
+        {"9", "11", UpgradeResult::Kind::CARRIED, true},
+        {"10,5", "10,6", UpgradeResult::Kind::CARRIED, true}, // a comma-decimal device
+        {"11.0", "11.0", UpgradeResult::Kind::KEPT, true},
+        {"12", "11", UpgradeResult::Kind::KEPT, true},
+        {"10.0", "10", UpgradeResult::Kind::DROPPED, false},
+        {"10.0", "10.0", UpgradeResult::Kind::DROPPED, false},
+        {"10.0", "", UpgradeResult::Kind::DROPPED, false},
+        {"10.0", "eleven", UpgradeResult::Kind::KEPT_AFTER_FAILURE, true},
+        {"ten", "11", UpgradeResult::Kind::KEPT_AFTER_FAILURE, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(data.path());
+        fs::create_directories(data.path());
+        MakeUserFile(c.appVersion, c.dbVersion);
+        UpgradeResult r = Upgrade();
+        EXPECT_EQ(r.kind, c.kind) << c.appVersion << "/" << c.dbVersion << ": " << r.message;
+        EXPECT_FALSE(fs::exists(OldPath())) << c.appVersion << "/" << c.dbVersion;
+        Snapshot after = Read(DbPath());
+        if (c.rowsKept) {
+            EXPECT_EQ(after.names, (std::vector<std::string>{"Plant 0", "Plant 1", "Plant 2"})) << c.appVersion;
+            EXPECT_EQ(after.links, kLinks) << c.appVersion;
+            EXPECT_EQ(after.sessions, 1) << c.appVersion;
+            EXPECT_EQ(after.zonas, 1) << c.appVersion;
+        } else {
+            EXPECT_TRUE(after.names.empty()) << c.appVersion;
+            EXPECT_EQ(after.sessions, 0) << c.appVersion;
+        }
+        if (c.kind == UpgradeResult::Kind::CARRIED || c.kind == UpgradeResult::Kind::DROPPED)
+            EXPECT_EQ(after.appVersion, "11.0") << c.appVersion;
+        else
+            EXPECT_EQ(after.appVersion, c.appVersion) << "the user's own file is back unchanged";
+    }
+}
+
+TEST_F(DatabaseUpgradeTest, CarriedLinksFollowTheirConfigurationWhenKeysOverlap)
+{
+    // Keys 1..3 in the old file are the very keys the new file gives out.
+    MakeUserFile("10.0", "10.5", 1);
+    ASSERT_EQ(Upgrade().kind, UpgradeResult::Kind::CARRIED);
+    EXPECT_EQ(Read(DbPath()).links, kLinks);
+}
+
+TEST_F(DatabaseUpgradeTest, InterruptedUpgradeIsRecoveredAtTheNextStart)
+{
+    MakeUserFile("10.0", "10.5");
+    // As a run killed after moving the file aside and installing the packaged one.
+    fs::rename(DbPath(), OldPath());
+    DataService::InstallPackagedCopy(PackageFolder() / name, DbPath());
+    ASSERT_EQ(Upgrade().kind, UpgradeResult::Kind::CARRIED);
+    EXPECT_EQ(Read(DbPath()).names.size(), 3u);
+    EXPECT_FALSE(fs::exists(OldPath()));
+}
+
+TEST_F(DatabaseUpgradeTest, ADamagedFileIsSetAsideWithoutOverwritingAnEarlierOne)
+{
+    std::ofstream(DbPath(), std::ios::binary) << std::string(4096, 'x');
+    std::ofstream(data.path() / "veskConfiguratorOld.db.corrupted") << "earlier";
+    UpgradeResult r = Upgrade();
+    EXPECT_EQ(r.kind, UpgradeResult::Kind::DAMAGED);
+    EXPECT_TRUE(r.mustEnd());
+    EXPECT_TRUE(fs::exists(data.path() / "veskConfiguratorOld.db.corrupted.1"));
+    std::ifstream earlier(data.path() / "veskConfiguratorOld.db.corrupted");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "La base de datos está corrupta"));
+    // The next start installs the packaged copy afresh.
+    EXPECT_EQ(Upgrade().kind, UpgradeResult::Kind::INSTALLED);
+}
+
+TEST_F(DatabaseUpgradeTest, ACarryThatFailsKeepsThePreviousFileAndGoesOn)
+{
+    MakeUserFile("10.0", "10.5");
+    {
+        // An old file whose session table lost its key holds the same user
+        // twice: the new file's key refuses the second row.
+        auto s = NewService();
+        s->Connect(DbPath());
+        SQLiteConnection& db = *s->Connection();
+        db.Execute("ALTER TABLE Session RENAME TO OldSession");
+        db.Execute("CREATE TABLE Session AS SELECT * FROM OldSession");
+        db.Execute("DROP TABLE OldSession");
+        db.Execute("INSERT INTO Session SELECT * FROM Session");
+    }
+    UpgradeResult r = Upgrade();
+    EXPECT_EQ(r.kind, UpgradeResult::Kind::KEPT_AFTER_FAILURE);
+    EXPECT_FALSE(r.mustEnd());
+    EXPECT_EQ(Read(DbPath()).appVersion, "10.0");
+    EXPECT_EQ(Read(DbPath()).names.size(), 3u);
+}
+
+// Runs the upgrade in a child process that is killed at the named step,
+// then starts again and checks that every row survived.
+TEST_F(DatabaseUpgradeTest, AKillAtAnyStepLosesNoRow)
+{
+    const char* steps[] = {"move aside", "moved aside", "read previous", "install", "carried links",
+                           "carried configurations", "drop previous"};
+    for (const char* killAt : steps) {
+        fs::remove_all(data.path());
+        fs::create_directories(data.path());
+        MakeUserFile("10.0", "10.5");
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto s = NewService();
+            DatabaseUpgrade upgrade(*s);
+            upgrade.onStep = [killAt](const char* step) {
+                if (std::strcmp(step, killAt) == 0)
+                    ::kill(::getpid(), SIGKILL);
+            };
+            upgrade.Run();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << killAt;
+        UpgradeResult r = Upgrade();
+        EXPECT_FALSE(r.mustEnd()) << killAt << ": " << r.message;
+        Snapshot after = Read(DbPath());
+        EXPECT_EQ(after.names, (std::vector<std::string>{"Plant 0", "Plant 1", "Plant 2"})) << killAt;
+        EXPECT_EQ(after.links, kLinks) << killAt;
+        EXPECT_EQ(after.sessions, 1) << killAt;
+        EXPECT_FALSE(fs::exists(OldPath())) << killAt;
+    }
+}
+
+} // namespace
