@@ -2,7 +2,7 @@
 
 #include "engine/ui/LayoutSizes.h"
 #include "engine/ui/Rect.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/ui/text/TextLayout.h" // TextAnchor
 #include "engine/ui/UIBehaviour.h"
 
 #include <vector>
