@@ -2,10 +2,10 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIEvent.h"
 
 class Graphic;
-class ToggleGroup;
 
 // An on/off switch. SetIsOn from code notifies onValueChanged exactly as a
 // click does, and only when the value changes; SetIsOnWithoutNotify changes
