@@ -3,7 +3,10 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -13,6 +16,10 @@ namespace {
 // Code points below this have their glyph index and advance in arrays;
 // covers Latin, Greek and Cyrillic, the texts the product shows.
 constexpr char32_t DIRECT_RANGE = 0x500;
+// Kerning of pairs within Latin-1 is remembered once asked: the font's pair
+// tables are slow to search and labels ask for the same pairs all the time.
+constexpr char32_t KERN_CACHE_RANGE = 0x100;
+constexpr std::int16_t KERN_UNKNOWN = INT16_MIN;
 } // namespace
 
 struct Font::Impl {
@@ -26,6 +33,8 @@ struct Font::Impl {
     // Code points beyond the direct range, looked up once.
     mutable std::mutex cacheMutex;
     mutable std::unordered_map<char32_t, std::pair<int, int>> cache; // glyph, advance
+    // Atomic so that sharing the font between threads stays race-free.
+    mutable std::unique_ptr<std::atomic<std::int16_t>[]> kernCache;
 
     float Scale(float pixelSize) const { return pixelSize / unitsPerEm; }
 
@@ -89,6 +98,9 @@ std::shared_ptr<const Font> Font::FromBytes(std::vector<unsigned char> bytes, st
         impl->directGlyph[c] = glyph;
         impl->directAdvance[c] = advance;
     }
+    impl->kernCache = std::make_unique<std::atomic<std::int16_t>[]>(KERN_CACHE_RANGE * KERN_CACHE_RANGE);
+    for (std::size_t k = 0; k < KERN_CACHE_RANGE * KERN_CACHE_RANGE; ++k)
+        impl->kernCache[k].store(KERN_UNKNOWN, std::memory_order_relaxed);
     return std::shared_ptr<const Font>(new Font(std::move(impl), std::move(name)));
 }
 
@@ -110,7 +122,18 @@ float Font::Advance(char32_t codePoint, float pixelSize) const
 
 float Font::Kerning(char32_t left, char32_t right, float pixelSize) const
 {
-    int kern = stbtt_GetGlyphKernAdvance(&_impl->info, _impl->Glyph(left).first, _impl->Glyph(right).first);
+    int kern;
+    if (left < KERN_CACHE_RANGE && right < KERN_CACHE_RANGE) {
+        std::atomic<std::int16_t>& cached = _impl->kernCache[left * KERN_CACHE_RANGE + right];
+        kern = cached.load(std::memory_order_relaxed);
+        if (kern == KERN_UNKNOWN) {
+            kern = stbtt_GetGlyphKernAdvance(&_impl->info, _impl->Glyph(left).first, _impl->Glyph(right).first);
+            kern = std::clamp(kern, INT16_MIN + 1, static_cast<int>(INT16_MAX));
+            cached.store(static_cast<std::int16_t>(kern), std::memory_order_relaxed);
+        }
+    } else {
+        kern = stbtt_GetGlyphKernAdvance(&_impl->info, _impl->Glyph(left).first, _impl->Glyph(right).first);
+    }
     return kern * _impl->Scale(pixelSize);
 }
 

@@ -125,9 +125,15 @@ LineMetrics MeasureLine(const std::u32string& text, const std::vector<CharInfo>&
     bool any = false;
     float gap = 0;
     std::size_t inkEnd = line.start; // one past the last character that is not a blank
+    const Font* lastFont = nullptr;
+    float lastSize = 0;
     for (std::size_t i = line.start; i < line.end; ++i) {
-        if (!infos[i].font)
+        if (text[i] != '\n' && !IsBlank(text[i]))
+            inkEnd = i + 1;
+        if (!infos[i].font || (infos[i].font == lastFont && infos[i].size == lastSize))
             continue;
+        lastFont = infos[i].font;
+        lastSize = infos[i].size;
         FontMetrics fm = infos[i].font->Metrics(infos[i].size);
         if (!any || fm.ascent > m.ascent)
             m.ascent = fm.ascent;
@@ -135,8 +141,6 @@ LineMetrics MeasureLine(const std::u32string& text, const std::vector<CharInfo>&
             m.descent = fm.descent;
         gap = std::max(gap, fm.lineGap);
         any = true;
-        if (text[i] != '\n' && !IsBlank(text[i]))
-            inkEnd = i + 1;
     }
     if (!any) {
         FontMetrics fm = fonts.Get(settings.fontStyle).Metrics(std::max(1.0f, baseSize));
@@ -189,7 +193,14 @@ TextLayout TextLayout::Build(RichTextDocument document, const TextSettings& sett
 
     Measured atSetSize = MeasureAll(doc, settings, fonts, settings.fontSize, wrap);
     layout._preferredHeight = atSetSize.height;
-    layout._preferredWidth = wrap ? MeasureAll(doc, settings, fonts, settings.fontSize, false).width : atSetSize.width;
+    layout._preferredWidth = atSetSize.width;
+    if (wrap) {
+        // The same characters on their hard lines only.
+        layout._preferredWidth = 0;
+        for (const LineRange& line : BreakLines(doc.text, atSetSize.infos, false, 0))
+            layout._preferredWidth = std::max(
+                layout._preferredWidth, MeasureLine(doc.text, atSetSize.infos, line, fonts, settings, settings.fontSize).width);
+    }
 
     float fontSize = settings.fontSize;
     Measured chosen;
@@ -232,6 +243,7 @@ TextLayout TextLayout::Build(RichTextDocument document, const TextSettings& sett
     }
     layout._textHeight = textHeight;
 
+    // TextAnchor lists rows upper, middle, lower, each left, center, right.
     int anchor = static_cast<int>(settings.alignment);
     int row = anchor / 3, column = anchor % 3;
     float top = row == 0 ? height : row == 1 ? (height + textHeight) / 2 : textHeight;

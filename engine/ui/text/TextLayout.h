@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/ui/text/FontLibrary.h"
 #include "engine/ui/text/RichText.h"
 
@@ -9,11 +10,6 @@
 #include <string_view>
 #include <vector>
 
-enum class TextAnchor {
-    UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT,
-    MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT,
-    LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT,
-};
 enum class HorizontalWrapMode { WRAP, OVERFLOW };
 enum class VerticalWrapMode { TRUNCATE, OVERFLOW };
 
