@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Time.h"
+#include "engine/net/WebRequest.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/EngineState.h"
 
@@ -54,6 +56,8 @@ void FrameLoop::RunFrameMicros(std::int64_t deltaMicros)
     e.BeginFrame();
     Guarded("start", [&] { e.RunStarts(); });
     Guarded("update", [&] { e.RunUpdates(); });
+    Guarded("web requests", [] { WebRequest::PumpAll(); });
+    Guarded("physics", [] { Physics::Step(); });
     auto pumps = L().pumps;
     for (auto& p : pumps)
         Guarded("pump", p.run);

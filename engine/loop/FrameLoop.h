@@ -4,8 +4,8 @@
 #include <functional>
 
 // One frame of the runtime, in this order: time, input snapshot, Start of
-// newly enabled behaviours, Update, the per-frame pumps (web requests) and
-// background scene loads, routines that are due, LateUpdate, drawing,
+// newly enabled behaviours, Update, web requests, trigger contacts, the
+// per-frame pumps and background scene loads, routines that are due, LateUpdate, drawing,
 // end-of-frame routines, deferred destruction (and a scene change asked for
 // during the frame). An exception escaping any step is logged and ends only
 // that step.

@@ -391,7 +391,9 @@ void EngineState::AdvanceSceneLoads()
         return;
     std::shared_ptr<SceneLoadOperation> op = _loads.front();
     ++op->_frames;
-    op->_progress = std::min(0.9f, 0.9f * static_cast<float>(op->_frames) / static_cast<float>(framesPerLoad));
+    op->_progress = op->_frames >= framesPerLoad
+                        ? 0.9f
+                        : 0.9f * static_cast<float>(op->_frames) / static_cast<float>(framesPerLoad);
     if (op->_progress >= 0.9f && op->allowSceneActivation) {
         _loads.erase(_loads.begin());
         ActivateScene(op->sceneName);

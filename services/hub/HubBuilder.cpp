@@ -3,6 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "services/hub/Managers.h"
 #include "services/hub/SceneNames.h"
+#include "services/loader/LoaderManager.h"
+#include "services/loader/LoadingScreenBuilder.h"
 
 Managers* BuildHub()
 {
@@ -10,5 +12,6 @@ Managers* BuildHub()
     SceneNames* names = hub->AddComponent<SceneNames>();
     Managers* managers = hub->AddComponent<Managers>();
     managers->sceneNames = names;
+    managers->loader = BuildLoader(hub->transform());
     return managers;
 }

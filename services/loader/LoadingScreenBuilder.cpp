@@ -1,0 +1,106 @@
+#include "services/loader/LoadingScreenBuilder.h"
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "services/loader/LoaderManager.h"
+#include "services/loader/LoadingAnimation.h"
+#include "services/loader/LogoAnimation.h"
+
+#include <memory>
+
+namespace {
+
+// Slate chrome and near-white panels of the product's look.
+const Vector4 kSlate{0.451f, 0.518f, 0.557f, 1.0f};
+const Vector4 kPanel{0.96f, 0.97f, 0.98f, 1.0f};
+
+RectTransform* Stretch(GameObject* go)
+{
+    RectTransform* rt = RectTransform::Get(go);
+    rt->anchorMin = Vector2(0.0f);
+    rt->anchorMax = Vector2(1.0f);
+    rt->sizeDelta = Vector2(0.0f);
+    rt->anchoredPosition = Vector2(0.0f);
+    return rt;
+}
+
+RectTransform* Centred(GameObject* go, Vector2 size, Vector2 offset = Vector2(0.0f))
+{
+    RectTransform* rt = RectTransform::Get(go);
+    rt->sizeDelta = size;
+    rt->anchoredPosition = offset;
+    return rt;
+}
+
+// A full-screen overlay canvas whose backdrop catches the pointer, so that
+// nothing under it can be clicked while it shows.
+GameObject* Overlay(const char* name, Transform* parent, int sortingOrder, Vector4 backdrop)
+{
+    GameObject* go = GameObject::Create(name, parent);
+    Stretch(go);
+    go->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    Image* blocker = go->AddComponent<Image>();
+    blocker->color = backdrop;
+    blocker->raycastTarget = true;
+    return go;
+}
+
+std::shared_ptr<AnimationClip> SpinnerClip()
+{
+    auto clip = std::make_shared<AnimationClip>("Loading", kLoadingCycleSeconds, WrapMode::LOOP);
+    clip->AddEulerKey("Spinner", 0.0f, Vector3(0, 0, 0));
+    clip->AddEulerKey("Spinner", kLoadingCycleSeconds, Vector3(0, 0, -360));
+    return clip;
+}
+
+std::shared_ptr<AnimationClip> LogoClip()
+{
+    auto clip = std::make_shared<AnimationClip>("Logo", kLogoClipSeconds, WrapMode::ONCE);
+    clip->AddScaleKey("", 0.0f, Vector3(0.8f));
+    clip->AddScaleKey("", kLogoClipSeconds * 0.6f, Vector3(1.05f));
+    clip->AddScaleKey("", kLogoClipSeconds, Vector3(1.0f));
+    return clip;
+}
+
+} // namespace
+
+LoaderManager* BuildLoader(Transform* hub)
+{
+    GameObject* canvas = Overlay("LoadingCanvas", hub, 1000, kPanel);
+
+    GameObject* logo = GameObject::Create("Logo", canvas->transform());
+    Centred(logo, Vector2(480, 160), Vector2(0, 120));
+    logo->AddComponent<Image>()->color = kSlate;
+    Animator* logoAnimator = logo->AddComponent<Animator>();
+    logoAnimator->AddState("Logo", LogoClip());
+    LogoAnimation* logoAnimation = logo->AddComponent<LogoAnimation>();
+    logoAnimation->animator = logoAnimator;
+
+    GameObject* loading = GameObject::Create("LoadingAnimation", canvas->transform());
+    Centred(loading, Vector2(96, 96), Vector2(0, -120));
+    GameObject* spinner = GameObject::Create("Spinner", loading->transform());
+    Stretch(spinner);
+    spinner->AddComponent<Image>()->color = kSlate;
+    Animator* loadingAnimator = loading->AddComponent<Animator>();
+    loadingAnimator->AddState("Loading", SpinnerClip());
+    LoadingAnimation* loadingAnimation = loading->AddComponent<LoadingAnimation>();
+    loadingAnimation->animator = loadingAnimator;
+    loadingAnimation->logoAnimationReference = logoAnimation;
+    canvas->SetActive(false);
+
+    GameObject* waiting = Overlay("WaitingPanel", hub, 900, Vector4(0.0f, 0.0f, 0.0f, 0.35f));
+    GameObject* waitingSpinner = GameObject::Create("Spinner", waiting->transform());
+    Centred(waitingSpinner, Vector2(96, 96));
+    waitingSpinner->AddComponent<Image>()->color = kPanel;
+    waiting->SetActive(false);
+
+    LoaderManager* loader = hub->gameObject()->AddComponent<LoaderManager>();
+    loader->LoadingCanvasReference = canvas;
+    loader->waitingPanelReference = waiting;
+    loader->loadingAnimationReference = loadingAnimation;
+    return loader;
+}
