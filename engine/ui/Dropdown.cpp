@@ -130,7 +130,8 @@ void Dropdown::Show()
     }();
 
     for (std::size_t i = 0; i < _options.size(); ++i) {
-        GameObject* row = Instantiate(itemCopy, itemParent);
+        // Rows are copied from the template's own item, like the list itself.
+        GameObject* row = Instantiate(itemOriginal, itemParent);
         row->name = "Item " + std::to_string(i) + ": " + _options[i].text;
         row->SetActive(true);
         if (textIndex >= 0) {

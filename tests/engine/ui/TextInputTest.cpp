@@ -1,0 +1,225 @@
+#include "engine/input/KeyCode.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/engine/ui/UiFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TextInputTest : public UiTest {
+protected:
+    Text* Label(const std::string& name, Transform* parent, float x, float y, float w, float h)
+    {
+        return Box(name, parent, x, y, w, h)->AddComponent<Text>();
+    }
+    void Type(const std::string& text)
+    {
+        Input::feed().text = text;
+        Frame();
+        Input::feed().text.clear();
+    }
+    void Key(KeyCode key)
+    {
+        Input::feed().SetKey(key, true);
+        Frame();
+        Input::feed().SetKey(key, false);
+        Frame();
+    }
+};
+
+TEST_F(TextInputTest, LinksAreFoundUnderThePointer)
+{
+    Text* label = Label("crumbs", canvasObject->transform(), 100, 500, 800, 40);
+    label->fontSize = 24;
+    label->SetText("<link=\"zone\">North</link> > <link=\"client\">Acme</link>");
+    Frame();
+    const TextLayout& layout = label->layout();
+    ASSERT_EQ(layout.links().size(), 2u);
+    auto screenOf = [&](char32_t c) {
+        for (const TextGlyph& g : layout.glyphs())
+            if (g.codePoint == c)
+                return Vector2(100, 500) + g.origin + Vector2(g.advance / 2, 4);
+        ADD_FAILURE() << "no glyph";
+        return Vector2(0);
+    };
+    EXPECT_EQ(label->FindLinkIdAt(screenOf('N')), "zone");
+    EXPECT_EQ(label->FindLinkIdAt(screenOf('A')), "client");
+    EXPECT_EQ(label->FindIntersectingLink(screenOf('>')), -1);
+    EXPECT_EQ(label->FindIntersectingLink(Vector2(50, 50)), -1);
+}
+
+TEST_F(TextInputTest, TextPreferredSizeDrivesAContentSizeFitter)
+{
+    Text* label = Label("label", canvasObject->transform(), 0, 0, 10, 10);
+    label->fontSize = 20;
+    label->horizontalOverflow = HorizontalWrapMode::OVERFLOW;
+    auto* fitter = label->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = ContentSizeFitter::FitMode::PREFERRED_SIZE;
+    label->SetText("Configuration");
+    Frame();
+    float shortWidth = label->rectTransform()->sizeDelta.x;
+    EXPECT_GT(shortWidth, 20.0f);
+    EXPECT_FLOAT_EQ(shortWidth, label->preferredWidth());
+    label->SetText("Configuration list");
+    Frame();
+    EXPECT_GT(label->rectTransform()->sizeDelta.x, shortWidth);
+}
+
+class InputFieldTest : public TextInputTest {
+protected:
+    void SetUp() override
+    {
+        TextInputTest::SetUp();
+        GameObject* go = Box("field", canvasObject->transform(), 100, 100, 300, 40);
+        go->AddComponent<Image>();
+        field = go->AddComponent<InputField>();
+        field->textComponent = Label("text", go->transform(), 0, 0, 300, 40);
+        field->placeholder = Label("placeholder", go->transform(), 0, 0, 300, 40);
+        field->onValueChanged.AddListener([this](const std::string& t) { changes.push_back(t); });
+        field->onEndEdit.AddListener([this](const std::string& t) { ends.push_back(t); });
+        field->onDeselect.AddListener([this](const std::string& t) { deselects.push_back(t); });
+        ImageBox("elsewhere", canvasObject->transform(), 600, 100, 100, 40);
+        Frame();
+    }
+    InputField* field = nullptr;
+    std::vector<std::string> changes, ends, deselects;
+};
+
+TEST_F(InputFieldTest, TypingIntoAFocusedFieldGoesThroughItsRules)
+{
+    field->SetContentType(InputContentType::INTEGER_NUMBER);
+    field->SetCharacterLimit(4);
+    Type("12");
+    EXPECT_TRUE(changes.empty()); // not focused yet
+    ClickAt({150, 120});
+    ASSERT_TRUE(field->isFocused());
+    Type("1a2");
+    Type("345");
+    EXPECT_EQ(field->text(), "1234");
+    EXPECT_EQ(changes, (std::vector<std::string>{"12", "1234"}));
+    EXPECT_EQ(field->textComponent->text(), "1234");
+    EXPECT_FALSE(field->placeholder->enabled());
+    Key(KeyCode::BACKSPACE);
+    EXPECT_EQ(field->text(), "123");
+    Key(KeyCode::RETURN);
+    EXPECT_EQ(ends, (std::vector<std::string>{"123"}));
+    EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(InputFieldTest, ValidatorsReplaceOrRefuseCharacters)
+{
+    field->AddValidator([](const std::string&, std::size_t, char32_t c) -> char32_t {
+        if (c == '\t')
+            return InputFieldModel::REFUSE;
+        return c == ',' ? U'.' : c;
+    });
+    field->SetLineType(InputLineType::MULTI_LINE_NEWLINE);
+    field->Select();
+    Type("3,5\t!");
+    EXPECT_EQ(field->text(), "3.5!");
+}
+
+TEST_F(InputFieldTest, LeavingTheFieldEndsTheEditAndFiresDeselect)
+{
+    ClickAt({150, 120});
+    Type("abc");
+    ClickAt({650, 120});
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ends, (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(deselects, (std::vector<std::string>{"abc"}));
+}
+
+TEST_F(InputFieldTest, TextFromCodeNotifiesOnlyWhenItChanges)
+{
+    field->SetText("Hall 1");
+    field->SetText("Hall 1");
+    field->SetTextWithoutNotify("Hall 2");
+    EXPECT_EQ(changes, (std::vector<std::string>{"Hall 1"}));
+    EXPECT_EQ(field->textComponent->text(), "Hall 2");
+    field->SetText("");
+    EXPECT_TRUE(field->placeholder->enabled());
+}
+
+TEST_F(InputFieldTest, PasswordFieldsShowMaskedText)
+{
+    field->SetContentType(InputContentType::PASSWORD);
+    field->SetText("s3cret");
+    EXPECT_EQ(field->text(), "s3cret");
+    EXPECT_EQ(field->textComponent->text(), "******");
+}
+
+class DropdownTest : public TextInputTest {
+protected:
+    void SetUp() override
+    {
+        TextInputTest::SetUp();
+        GameObject* go = Box("dropdown", canvasObject->transform(), 100, 800, 300, 40);
+        go->AddComponent<Image>();
+        dropdown = go->AddComponent<Dropdown>();
+        dropdown->captionText = Label("caption", go->transform(), 0, 0, 300, 40);
+        // The template: a 300 x 120 panel under the control with a column of 40-high items.
+        GameObject* list = Box("Template", go->transform(), 0, -120, 300, 120);
+        list->AddComponent<Image>();
+        auto* column = list->AddComponent<VerticalLayoutGroup>();
+        column->childControlHeight = false;
+        column->childForceExpandHeight = false;
+        GameObject* item = Box("Item", list->transform(), 0, 0, 300, 40);
+        item->AddComponent<Image>();
+        dropdown->itemToggle = item->AddComponent<Toggle>();
+        dropdown->itemText = Label("Item Label", item->transform(), 0, 0, 300, 40);
+        dropdown->listTemplate = RectTransform::Get(list);
+        list->SetActive(false);
+        dropdown->AddOptions({"Direct", "From picture", "Other"});
+        dropdown->onValueChanged.AddListener([this](int v) { values.push_back(v); });
+        Frame();
+    }
+    Dropdown* dropdown = nullptr;
+    std::vector<int> values;
+};
+
+TEST_F(DropdownTest, ValueIsKeptWithinTheOptionsAndNotifiesOnChange)
+{
+    EXPECT_EQ(dropdown->captionText->text(), "Direct");
+    dropdown->SetValue(1);
+    dropdown->SetValue(1);
+    dropdown->SetValue(7);
+    dropdown->SetValueWithoutNotify(0);
+    EXPECT_EQ(values, (std::vector<int>{1, 2}));
+    EXPECT_EQ(dropdown->captionText->text(), "Direct");
+    dropdown->SetOptions({{"Only", nullptr}});
+    EXPECT_EQ(dropdown->value(), 0);
+    EXPECT_EQ(dropdown->captionText->text(), "Only");
+}
+
+TEST_F(DropdownTest, PickingFromTheOpenedListSetsTheValue)
+{
+    ClickAt({200, 820});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Frame();
+    // Items stand 40 high from the template's top (y 800 down to 680): the second at 720..760.
+    {
+        GameObject* hit = EventSystem::RaycastUI({200, 740});
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->transform()->parent()->gameObject()->name, "Item 1: From picture"); // its label
+    }
+    ClickAt({200, 740});
+    EXPECT_EQ(values, (std::vector<int>{1}));
+    EXPECT_EQ(dropdown->captionText->text(), "From picture");
+    EXPECT_FALSE(dropdown->IsExpanded());
+
+    // A click beside the open list closes it without a change.
+    ClickAt({200, 820});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Frame();
+    ClickAt({1500, 300});
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(values, (std::vector<int>{1}));
+}
+
+} // namespace
