@@ -5,6 +5,7 @@
 #include "services/hub/SceneNames.h"
 #include "services/loader/LoaderManager.h"
 #include "services/loader/LoadingScreenBuilder.h"
+#include "services/online/OnlineManager.h"
 
 Managers* BuildHub()
 {
@@ -13,5 +14,6 @@ Managers* BuildHub()
     Managers* managers = hub->AddComponent<Managers>();
     managers->sceneNames = names;
     managers->loader = BuildLoader(hub->transform());
+    managers->online = hub->AddComponent<OnlineManager>();
     return managers;
 }
