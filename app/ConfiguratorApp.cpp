@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "app/SceneRegistry.h"
+#include "app/Settings.h"
+#include "engine/io/AppFolders.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/MainLoop.h"
@@ -34,7 +36,20 @@ int RunConfigurator(const std::vector<std::string>& args)
         return 1;
     }
 
-    RegisterScenes(commandLine);
+    HubConfig hubConfig;
+    try {
+        AppFolders folders = AppFolders::FromSystem();
+        folders.CreateDataFolder();
+        folders.CreateConfigFolder();
+        hubConfig.settings = Settings::Load(folders.ConfigFolder(), Settings::SystemEnvironment());
+        hubConfig.dataFolder = folders.DataFolder();
+        hubConfig.packageFolder = folders.PackageFolder();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "configurator: %s\n", e.what());
+        return 1;
+    }
+
+    RegisterScenes(commandLine, hubConfig);
     SceneManager::LoadScene(kStartSceneName);
     MainLoopOptions options;
     options.runSeconds = commandLine.runSeconds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "services/hub/HubBuilder.h"
 
 #include <string>
 
@@ -8,4 +9,4 @@
 inline const std::string kStartSceneName = "Start";
 
 // Binds every scene name of the program to the builder of that scene.
-void RegisterScenes(const CommandLine& commandLine);
+void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig);

@@ -5,7 +5,8 @@
 #include "engine/loop/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Program.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/EngineState.h"
 
 #include <exception>
@@ -101,6 +102,8 @@ void FrameLoop::Reset()
 {
     EngineState::Get().Reset();
     Input::Reset();
-    Application::Reset();
+    Program::Reset();
+    Screen::Reset();
+    TouchScreenKeyboard::Reset();
     L().render = nullptr;
 }

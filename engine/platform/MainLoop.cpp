@@ -3,7 +3,7 @@
 #include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Program.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +17,7 @@ int RunMainLoop(PlatformBackend& backend, const MainLoopOptions& options)
     const std::int64_t start = clock.NowMicros();
     std::int64_t last = start;
     std::int64_t delta = frameMicros;
-    while (!Application::quitRequested()) {
+    while (!Program::quitRequested()) {
         if (options.runSeconds && clock.NowMicros() - start >= Time::ToMicros(*options.runSeconds))
             return 0;
         if (!backend.PumpEvents())
@@ -33,5 +33,5 @@ int RunMainLoop(PlatformBackend& backend, const MainLoopOptions& options)
         delta = std::clamp<std::int64_t>(now - last, 1, maxDelta);
         last = now;
     }
-    return Application::exitCode();
+    return Program::exitCode();
 }

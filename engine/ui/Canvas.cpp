@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"

@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "services/hub/HubBuilder.h"
+#include "services/loader/LoaderManager.h"
 #include "services/hub/Managers.h"
 #include "services/hub/SceneNames.h"
 #include "services/hub/Singleton.h"
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(HubTest, FirstHubRegistersAndSurvivesSceneChanges)
 {
-    SceneManager::RegisterScene("Upgrade", [] { BuildHub(); });
+    SceneManager::RegisterScene("Upgrade", [] { BuildHub(HubConfig{}); });
     SceneManager::RegisterScene("Other", [] {});
     SceneManager::LoadScene("Upgrade");
     Managers* hub = Managers::instance.get();
@@ -51,7 +52,7 @@ TEST_F(HubTest, FirstHubRegistersAndSurvivesSceneChanges)
 
 TEST_F(HubTest, ASecondHubDestroysItselfAndLeavesTheFirstAsItWas)
 {
-    Managers* first = BuildHub();
+    Managers* first = BuildHub(HubConfig{});
     first->isAppInitialized = true;
     Ref<SceneNames> firstNames = first->sceneNames;
     ServiceProbe::awakes = 0;
@@ -73,11 +74,11 @@ TEST_F(HubTest, ASecondHubDestroysItselfAndLeavesTheFirstAsItWas)
 
 TEST_F(HubTest, AHubMadeAfterTheRegisteredOneWasDestroyedRegisters)
 {
-    Managers* first = BuildHub();
+    Managers* first = BuildHub(HubConfig{});
     Destroy(first->gameObject());
     Frame();
     EXPECT_FALSE(Managers::instance);
-    Managers* second = BuildHub();
+    Managers* second = BuildHub(HubConfig{});
     EXPECT_EQ(Managers::instance.get(), second);
 }
 

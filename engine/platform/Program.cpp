@@ -1,4 +1,5 @@
-#include "engine/platform/Application.h"
+#include "engine/platform/Program.h"
+#include "engine/platform/Screen.h"
 
 #include <utility>
 
@@ -21,7 +22,7 @@ AppState& A()
 }
 } // namespace
 
-void Application::Quit(int exitCode)
+void Program::Quit(int exitCode)
 {
     if (A().quitAction) {
         A().quitAction(exitCode);
@@ -31,22 +32,20 @@ void Application::Quit(int exitCode)
     A().exitCode = exitCode;
 }
 
-void Application::SetQuitAction(std::function<void(int)> action) { A().quitAction = std::move(action); }
-bool Application::quitRequested() { return A().quitRequested; }
-int Application::exitCode() { return A().exitCode; }
+void Program::SetQuitAction(std::function<void(int)> action) { A().quitAction = std::move(action); }
+bool Program::quitRequested() { return A().quitRequested; }
+int Program::exitCode() { return A().exitCode; }
 
-void Application::Reset()
+void Program::Reset()
 {
     A().quitAction = nullptr;
     A().quitRequested = false;
     A().exitCode = 0;
     A().mobile = false;
-    A().keyboardVisible = false;
-    Screen::Reset();
 }
 
-bool Application::isMobilePlatform() { return A().mobile; }
-void Application::SetMobilePlatform(bool mobile) { A().mobile = mobile; }
+bool Program::isMobilePlatform() { return A().mobile; }
+void Program::SetMobilePlatform(bool mobile) { A().mobile = mobile; }
 
 int Screen::width() { return A().width; }
 int Screen::height() { return A().height; }
@@ -66,6 +65,8 @@ void Screen::SetSize(int width, int height)
 }
 
 void Screen::SetFullScreenListener(std::function<void(bool)> listener) { A().fullScreenListener = std::move(listener); }
+
+void TouchScreenKeyboard::Reset() { A().keyboardVisible = false; }
 
 void Screen::Reset()
 {

@@ -2,22 +2,7 @@
 
 #include <functional>
 
-// The running program: quitting (through an action the program or a test
-// sets), the screen and the on-screen keyboard.
-class Application {
-public:
-    // Runs the quit action. Without one set, asks the main loop to stop.
-    static void Quit(int exitCode = 0);
-    static void SetQuitAction(std::function<void(int exitCode)> action);
-    static bool quitRequested();
-    static int exitCode();
-    static void Reset();
-
-    // Set by the main loop from the command line and the backend.
-    static bool isMobilePlatform();
-    static void SetMobilePlatform(bool mobile);
-};
-
+// The screen the program draws on, as the backend reports it.
 class Screen {
 public:
     static int width();
@@ -35,4 +20,5 @@ class TouchScreenKeyboard {
 public:
     static bool visible();
     static void SetVisible(bool visible); // written by the backend
+    static void Reset();
 };
