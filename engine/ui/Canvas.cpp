@@ -56,7 +56,7 @@ float Canvas::scaleFactor() const
 Rect Canvas::rootRect() const
 {
     if (renderMode == RenderMode::WORLD_SPACE) {
-        auto* rt = gameObject()->GetComponent<RectTransform>();
+        auto* rt = RectTransform::Of(gameObject());
         Vector2 size = rt ? rt->sizeDelta : Vector2(0.0f);
         return Rect(0.0f, 0.0f, size.x, size.y);
     }
@@ -150,9 +150,22 @@ int Canvas::Collect(RectTransform* rt, int parent)
     Node n;
     n.rt = rt;
     n.parent = parent;
-    for (auto& c : rt->gameObject()->components()) {
-        auto* ui = dynamic_cast<UIBehaviour*>(c.get());
-        if (!ui || !ui->enabled() || ui->destroyRequested())
+    const auto& components = rt->gameObject()->components();
+    bool same = components.size() == rt->_seen.size();
+    for (std::size_t i = 0; same && i < components.size(); ++i)
+        same = rt->_seen[i].component == components[i].get() && rt->_seen[i].type == &typeid(*components[i]);
+    if (!same) {
+        rt->_seen.clear();
+        rt->_uiComponents.clear();
+        for (auto& c : components) {
+            rt->_seen.push_back({c.get(), &typeid(*c)});
+            if (dynamic_cast<UIBehaviour*>(c.get()))
+                rt->_uiComponents.push_back(c.get());
+        }
+    }
+    for (Component* c : rt->_uiComponents) {
+        auto* ui = static_cast<UIBehaviour*>(c);
+        if (!ui->enabled() || ui->destroyRequested())
             continue;
         switch (ui->uiRole()) {
         case Role::GRAPHIC:
@@ -185,7 +198,7 @@ int Canvas::Collect(RectTransform* rt, int parent)
         GameObject* child = t->GetChild(i)->gameObject();
         if (!child->activeSelf() || child->destroyRequested())
             continue;
-        auto* crt = child->GetComponent<RectTransform>();
+        auto* crt = RectTransform::Of(child);
         if (!crt)
             continue;
         int ci = Collect(crt, index);
@@ -220,10 +233,12 @@ Vector2 Canvas::CurrentSize(const Node& n, const LayoutSizes& sizes) const
 void Canvas::UpdateLayout()
 {
     _nodes.clear();
-    _targets.clear();
+    std::size_t targetCount = 0;
     _laidOut = true;
-    if (!gameObject()->activeInHierarchy())
+    if (!gameObject()->activeInHierarchy()) {
+        _targets.clear();
         return;
+    }
     RectTransform* root = RectTransform::Get(gameObject());
     if (renderMode == RenderMode::SCREEN_SPACE_OVERLAY) {
         Rect r = rootRect();
@@ -248,7 +263,7 @@ void Canvas::UpdateLayout()
                     children.push_back({_nodes[c].rt, _sizes[c], CurrentSize(_nodes[c], _sizes[c])});
             s = n.group->Calculate(children);
         } else if (n.graphic) {
-            s = n.graphic->CalculateLayoutSizes();
+            s = n.graphic->CalculateLayoutSizes(n.rt->_laidOut.size());
         }
         if (const LayoutElement* e = n.element) {
             if (e->minWidth >= 0.0f) s.min.x = e->minWidth;
@@ -291,8 +306,19 @@ void Canvas::UpdateLayout()
         if (n.mask)
             clip = clip.Intersect(rect);
         clips[i] = clip;
-        if (n.graphic && n.graphic->raycastTarget)
-            _targets.push_back({Ref<Graphic>(n.graphic), rect, clip});
+        if (n.graphic && n.graphic->raycastTarget) {
+            // Slots are reused so that an unchanged list costs no new references.
+            if (targetCount == _targets.size())
+                _targets.push_back({Ref<Graphic>(n.graphic), rect, clip});
+            else {
+                Target& t = _targets[targetCount];
+                if (t.graphic.get() != n.graphic)
+                    t.graphic = Ref<Graphic>(n.graphic);
+                t.rect = rect;
+                t.clip = clip;
+            }
+            ++targetCount;
+        }
         if (n.group) {
             children.clear();
             for (int c = n.firstChild; c >= 0; c = _nodes[c].nextSibling)
@@ -301,6 +327,7 @@ void Canvas::UpdateLayout()
             n.group->Arrange(children, rect.size());
         }
     }
+    _targets.resize(targetCount);
 }
 
 Graphic* Canvas::Raycast(Vector2 screen)

@@ -17,8 +17,9 @@ public:
     Role uiRole() const override { return Role::GRAPHIC; }
     Vector4 displayColor() const { return color * tint; }
 
-    // The sizes the content asks of a layout group (text, picture).
-    virtual LayoutSizes CalculateLayoutSizes() const { return {}; }
+    // The sizes the content asks of a layout group (text, picture), for a
+    // rectangle of `size` (what wrapping text needs).
+    virtual LayoutSizes CalculateLayoutSizes(Vector2 /*size*/) const { return {}; }
     // Whether a pointer at this screen point inside the rectangle hits.
     virtual bool IsRaycastLocationValid(Vector2 /*screenPoint*/) const { return true; }
 };

@@ -6,7 +6,7 @@
 
 void Image::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 
-LayoutSizes Image::CalculateLayoutSizes() const
+LayoutSizes Image::CalculateLayoutSizes(Vector2) const
 {
     LayoutSizes sizes;
     if (sprite && sprite->texture)

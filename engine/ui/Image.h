@@ -22,7 +22,7 @@ public:
     void SetFillAmount(float amount);
 
     // The picture's pixel size as preferred size.
-    LayoutSizes CalculateLayoutSizes() const override;
+    LayoutSizes CalculateLayoutSizes(Vector2 size) const override;
 
 private:
     float _fillAmount = 1.0f;

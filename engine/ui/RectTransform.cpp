@@ -7,15 +7,25 @@ RectTransform* RectTransform::Get(GameObject* go)
 {
     if (!go)
         return nullptr;
-    if (auto* rt = go->GetComponent<RectTransform>())
+    if (auto* rt = Of(go))
         return rt;
     return go->AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::Of(const GameObject* go)
+{
+    // Exact type test: RectTransform is final, and this avoids dynamic_cast
+    // on the layout pass's hot path.
+    for (auto& c : go->components())
+        if (typeid(*c) == typeid(RectTransform) && !c->destroyRequested())
+            return static_cast<RectTransform*>(c.get());
+    return nullptr;
 }
 
 RectTransform* RectTransform::parentRect() const
 {
     Transform* p = transform() ? transform()->parent() : nullptr;
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return p ? Of(p->gameObject()) : nullptr;
 }
 
 Canvas* RectTransform::canvas() const

@@ -4,6 +4,9 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Rect.h"
 
+#include <typeinfo>
+#include <vector>
+
 class Canvas;
 class GameObject;
 
@@ -24,6 +27,8 @@ public:
 
     // The object's rect transform, added when it has none.
     static RectTransform* Get(GameObject* go);
+    // The object's rect transform or null (faster than GetComponent).
+    static RectTransform* Of(const GameObject* go);
 
     // The rectangle relative to the pivot (x, y are the lower-left corner).
     Rect rect() const;
@@ -60,4 +65,12 @@ public:
 private:
     friend class Canvas;
     Rect _laidOut;
+    // The layout pass's sorting of this object's components, reused while
+    // the object's component list is unchanged.
+    struct SeenComponent {
+        const Component* component;
+        const std::type_info* type;
+    };
+    std::vector<SeenComponent> _seen;
+    std::vector<Component*> _uiComponents;
 };

@@ -29,7 +29,13 @@ Text::Text(const Text& other)
 {
 }
 
-TextSettings Text::Settings() const
+Vector2 Text::RectSize() const
+{
+    auto* rt = gameObject() ? RectTransform::Of(gameObject()) : nullptr;
+    return rt ? rt->canvasRect().size() : Vector2(0.0f);
+}
+
+TextSettings Text::Settings(Vector2 size) const
 {
     TextSettings s;
     s.fonts = font;
@@ -45,14 +51,15 @@ TextSettings Text::Settings() const
     s.bestFit = bestFit;
     s.bestFitMinSize = bestFitMinSize;
     s.bestFitMaxSize = bestFitMaxSize;
-    auto* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
-    s.size = rt ? rt->canvasRect().size() : Vector2(0.0f);
+    s.size = size;
     return s;
 }
 
-const TextLayout& Text::layout() const
+const TextLayout& Text::layout() const { return LayoutFor(RectSize()); }
+
+const TextLayout& Text::LayoutFor(Vector2 size) const
 {
-    TextSettings s = Settings();
+    TextSettings s = Settings(size);
     if (_layout && _layoutText == _text && SameSettings(s, _layoutSettings))
         return *_layout;
     try {
@@ -69,7 +76,7 @@ const TextLayout& Text::layout() const
 
 bool Text::ScreenPointToLayoutPoint(Vector2 screenPoint, Vector2& layoutPoint) const
 {
-    auto* rt = gameObject()->GetComponent<RectTransform>();
+    auto* rt = RectTransform::Of(gameObject());
     Vector2 local;
     if (!rt || !rt->ScreenPointToLocalPoint(screenPoint, local))
         return false;
@@ -91,10 +98,10 @@ std::string Text::FindLinkIdAt(Vector2 screenPoint) const
     return i >= 0 ? layout().links()[static_cast<std::size_t>(i)].id : std::string();
 }
 
-LayoutSizes Text::CalculateLayoutSizes() const
+LayoutSizes Text::CalculateLayoutSizes(Vector2 size) const
 {
     LayoutSizes sizes;
-    const TextLayout& l = layout();
+    const TextLayout& l = LayoutFor(size);
     sizes.preferred = Vector2(l.preferredWidth(), l.preferredHeight());
     return sizes;
 }

@@ -44,10 +44,12 @@ public:
     // A screen point in layout space (origin at the rectangle's lower-left corner).
     bool ScreenPointToLayoutPoint(Vector2 screenPoint, Vector2& layoutPoint) const;
 
-    LayoutSizes CalculateLayoutSizes() const override;
+    LayoutSizes CalculateLayoutSizes(Vector2 size) const override;
 
 private:
-    TextSettings Settings() const;
+    TextSettings Settings(Vector2 size) const;
+    const TextLayout& LayoutFor(Vector2 size) const;
+    Vector2 RectSize() const;
     std::string _text;
     mutable std::shared_ptr<TextLayout> _layout;
     mutable std::string _layoutText;

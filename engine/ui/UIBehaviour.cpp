@@ -8,7 +8,7 @@ RectTransform* UIBehaviour::rectTransform() const { return RectTransform::Get(ga
 
 Canvas* UIBehaviour::canvas() const
 {
-    auto* rt = gameObject()->GetComponent<RectTransform>();
+    auto* rt = RectTransform::Of(gameObject());
     if (rt)
         return rt->canvas();
     return gameObject()->GetComponentInParent<Canvas>();
