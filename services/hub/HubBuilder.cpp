@@ -6,6 +6,7 @@
 #include "services/hub/SceneNames.h"
 #include "services/loader/LoaderManager.h"
 #include "services/loader/LoadingScreenBuilder.h"
+#include "services/online/OnlineManager.h"
 
 Managers* BuildHub(const HubConfig& config)
 {
@@ -18,5 +19,10 @@ Managers* BuildHub(const HubConfig& config)
     database->packageFolder = config.packageFolder;
     managers->database = database;
     managers->loader = BuildLoader(hub->transform());
+    OnlineManager* online = hub->AddComponent<OnlineManager>();
+    online->url = OnlineManager::UrlPattern(config.settings.serverBaseAddress);
+    online->timeoutSeconds = static_cast<int>(config.settings.requestTimeoutSeconds + 0.5);
+    online->cachedDatabase = database;
+    managers->online = online;
     return managers;
 }
