@@ -6,6 +6,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
+InputField::InputField(const InputField& other)
+    : Selectable(other), IPointerClickHandler(other), IUpdateSelectedHandler(other),
+      textComponent(other.textComponent), placeholder(other.placeholder), onValueChanged(other.onValueChanged),
+      onEndEdit(other.onEndEdit), onSelect(other.onSelect), onDeselect(other.onDeselect), _model(other._model)
+{
+}
+
 void InputField::SetText(std::string_view text)
 {
     Changed(_model.SetText(text));

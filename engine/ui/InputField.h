@@ -34,6 +34,10 @@ public:
     UIEvent<const std::string&> onSelect;
     UIEvent<const std::string&> onDeselect;
 
+    InputField() = default;
+    // A copy starts unfocused; listeners added in code stay with the original.
+    InputField(const InputField& other);
+
     const std::string& text() const { return _model.text(); }
     void SetText(std::string_view text);
     void SetTextWithoutNotify(std::string_view text);

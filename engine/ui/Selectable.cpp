@@ -4,6 +4,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
+Selectable::Selectable(const Selectable& other)
+    : UIBehaviour(other), IPointerEnterHandler(other), IPointerExitHandler(other), IPointerDownHandler(other),
+      IPointerUpHandler(other), ISelectHandler(other), IDeselectHandler(other), transition(other.transition),
+      targetGraphic(other.targetGraphic), _interactable(other._interactable), _colors(other._colors)
+{
+}
+
 void Selectable::SetInteractable(bool interactable)
 {
     if (_interactable == interactable)

@@ -26,6 +26,10 @@ public:
     Transition transition = Transition::COLOR_TINT;
     Ref<Graphic> targetGraphic; // the graphic of its own object when unset
 
+    Selectable() = default;
+    // A copy starts without hover, press or selection.
+    Selectable(const Selectable& other);
+
     bool interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
     bool IsInteractable() const { return _interactable; }
