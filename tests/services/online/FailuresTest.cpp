@@ -8,9 +8,9 @@
 
 namespace {
 
-using FailuresTest = OnlineTest;
+using OnlineFailuresTest = OnlineTest;
 
-TEST_F(FailuresTest, RefusalsAndServerFaultsAreErrorsWithStatusAndServerText)
+TEST_F(OnlineFailuresTest, RefusalsAndServerFaultsAreErrorsWithStatusAndServerText)
 {
     std::string token = Login();
 
@@ -64,7 +64,7 @@ TEST_F(FailuresTest, RefusalsAndServerFaultsAreErrorsWithStatusAndServerText)
     EXPECT_EQ(fault.calls, 1);
 }
 
-TEST_F(FailuresTest, StoppedServerGivesANetworkErrorToEveryKindOfOperation)
+TEST_F(OnlineFailuresTest, StoppedServerGivesANetworkErrorToEveryKindOfOperation)
 {
     std::string token = Login();
     server->Stop();
@@ -95,7 +95,7 @@ TEST_F(FailuresTest, StoppedServerGivesANetworkErrorToEveryKindOfOperation)
     EXPECT_EQ(uploaded.successes, 0);
 }
 
-TEST_F(FailuresTest, AServerThatNeverAnswersTimesOut)
+TEST_F(OnlineFailuresTest, AServerThatNeverAnswersTimesOut)
 {
     SilentPort silent;
     OnlineManager* client = MakeClient(silent.BaseUrl());
@@ -108,7 +108,7 @@ TEST_F(FailuresTest, AServerThatNeverAnswersTimesOut)
     EXPECT_NE(slot.error().serverMessage.find("timed out"), std::string::npos) << slot.error().serverMessage;
 }
 
-TEST_F(FailuresTest, AnswersThatAreNoneOrNotTheRecordExpected)
+TEST_F(OnlineFailuresTest, AnswersThatAreNoneOrNotTheRecordExpected)
 {
     struct Case {
         const char* name;
@@ -184,7 +184,7 @@ TEST_F(FailuresTest, AnswersThatAreNoneOrNotTheRecordExpected)
     }
 }
 
-TEST_F(FailuresTest, LoginAnswersWithoutTokenAreNoUsableAnswerAndTheSecondRequestIsNotMade)
+TEST_F(OnlineFailuresTest, LoginAnswersWithoutTokenAreNoUsableAnswerAndTheSecondRequestIsNotMade)
 {
     struct Case {
         const char* name;
@@ -239,7 +239,7 @@ TEST_F(FailuresTest, LoginAnswersWithoutTokenAreNoUsableAnswerAndTheSecondReques
     }
 }
 
-TEST_F(FailuresTest, AFailedUserRequestEndsTheLoginWithAnError)
+TEST_F(OnlineFailuresTest, AFailedUserRequestEndsTheLoginWithAnError)
 {
     ScriptedServer scripted([](const ScriptedServer::Request& req) {
         if (req.path == "/api/authenticate")
@@ -267,7 +267,7 @@ TEST_F(FailuresTest, AFailedUserRequestEndsTheLoginWithAnError)
     EXPECT_EQ(seen[1].Header("authorization"), "Bearer abc");
 }
 
-TEST_F(FailuresTest, ATokenThatCannotTravelInAHeaderFailsInALaterFrame)
+TEST_F(OnlineFailuresTest, ATokenThatCannotTravelInAHeaderFailsInALaterFrame)
 {
     ResultSlot<std::optional<DataSyncronize>> slot;
     online->GetSyncronize("abc\r\nX-Forged: 1", slot.Action());

@@ -5,9 +5,9 @@
 
 namespace {
 
-using LoginTest = OnlineTest;
+using OnlineLoginTest = OnlineTest;
 
-TEST_F(LoginTest, AcceptedLoginCachesTheTokenAndHandsOverTheUserAnswer)
+TEST_F(OnlineLoginTest, AcceptedLoginCachesTheTokenAndHandsOverTheUserAnswer)
 {
     Session session;
     session.name = ReferenceServer::EDITOR_EMAIL;
@@ -45,7 +45,7 @@ TEST_F(LoginTest, AcceptedLoginCachesTheTokenAndHandsOverTheUserAnswer)
     EXPECT_EQ(slot.calls, 1);
 }
 
-TEST_F(LoginTest, RefusedLoginReachesTheLoginRulesAsASessionWithItsError)
+TEST_F(OnlineLoginTest, RefusedLoginReachesTheLoginRulesAsASessionWithItsError)
 {
     for (const char* email : {ReferenceServer::EDITOR_EMAIL, "nobody@test.vesk"}) {
         SCOPED_TRACE(email);
@@ -72,7 +72,7 @@ TEST_F(LoginTest, RefusedLoginReachesTheLoginRulesAsASessionWithItsError)
     }
 }
 
-TEST_F(LoginTest, LoginWithoutServerIsAnErrorAndLeavesTheTypedCredentials)
+TEST_F(OnlineLoginTest, LoginWithoutServerIsAnErrorAndLeavesTheTypedCredentials)
 {
     server->Stop();
     Session session;
@@ -91,7 +91,7 @@ TEST_F(LoginTest, LoginWithoutServerIsAnErrorAndLeavesTheTypedCredentials)
     EXPECT_EQ(session.token, "");
 }
 
-TEST_F(LoginTest, NeitherPasswordNorTokenNorBodyReachesTheLog)
+TEST_F(OnlineLoginTest, NeitherPasswordNorTokenNorBodyReachesTheLog)
 {
     Session session;
     ResultSlot<std::optional<Session>> slot;
@@ -120,7 +120,7 @@ TEST_F(LoginTest, NeitherPasswordNorTokenNorBodyReachesTheLog)
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "configuracion/9999/escena"));
 }
 
-TEST_F(LoginTest, EmulatedLossOfConnectionFailsEveryRequest)
+TEST_F(OnlineLoginTest, EmulatedLossOfConnectionFailsEveryRequest)
 {
     online->notConnectionEmulated = true;
     Session session;

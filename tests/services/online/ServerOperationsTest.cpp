@@ -13,7 +13,7 @@ namespace {
 constexpr const char* UUID_A = "0f8fad5b-d9cb-469f-a165-70867728950e";
 constexpr const char* UUID_B = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 
-class ServerOperationsTest : public OnlineTest {
+class OnlineOperationsTest : public OnlineTest {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
     std::string token;
 };
 
-TEST_F(ServerOperationsTest, SnapshotHoldsTheUsersZonesProjectsAndLinks)
+TEST_F(OnlineOperationsTest, SnapshotHoldsTheUsersZonesProjectsAndLinks)
 {
     Configuracion stored = Upload(MakeConfiguration(UUID_A, "Planta", false), 12);
     ResultSlot<std::optional<DataSyncronize>> slot;
@@ -88,7 +88,7 @@ TEST_F(ServerOperationsTest, SnapshotHoldsTheUsersZonesProjectsAndLinks)
     EXPECT_FALSE(d.proyectos_users->empty());
 }
 
-TEST_F(ServerOperationsTest, UploadWithoutPictureStoresTheLayoutByteForByte)
+TEST_F(OnlineOperationsTest, UploadWithoutPictureStoresTheLayoutByteForByte)
 {
     Configuracion local = MakeConfiguration(UUID_A, "Sin imagen", false);
     Configuracion stored = Upload(local, 11);
@@ -107,7 +107,7 @@ TEST_F(ServerOperationsTest, UploadWithoutPictureStoresTheLayoutByteForByte)
     EXPECT_TRUE(Download(true, stored.id).empty());
 }
 
-TEST_F(ServerOperationsTest, UploadWithPictureStoresBothByteForByteAndBumpsTheVersion)
+TEST_F(OnlineOperationsTest, UploadWithPictureStoresBothByteForByteAndBumpsTheVersion)
 {
     Configuracion local = MakeConfiguration(UUID_B, "Con imagen", true, 40);
     Configuracion first = Upload(local, 11);
@@ -130,7 +130,7 @@ TEST_F(ServerOperationsTest, UploadWithPictureStoresBothByteForByteAndBumpsTheVe
     EXPECT_EQ(info.ok()->version, second.version);
 }
 
-TEST_F(ServerOperationsTest, UploadWithoutLayoutBytesFailsBeforeSending)
+TEST_F(OnlineOperationsTest, UploadWithoutLayoutBytesFailsBeforeSending)
 {
     Configuracion c = MakeConfiguration(UUID_A, "Vacía", false);
     c.binario_escena.reset();
@@ -141,7 +141,7 @@ TEST_F(ServerOperationsTest, UploadWithoutLayoutBytesFailsBeforeSending)
     EXPECT_TRUE(ListIds(11).empty());
 }
 
-TEST_F(ServerOperationsTest, ListsPerUserAndPerProject)
+TEST_F(OnlineOperationsTest, ListsPerUserAndPerProject)
 {
     std::int32_t a = Upload(MakeConfiguration(UUID_A, "A", false), 11).id;
     std::int32_t b = Upload(MakeConfiguration(UUID_B, "B", false), 21).id;
@@ -158,7 +158,7 @@ TEST_F(ServerOperationsTest, ListsPerUserAndPerProject)
     EXPECT_EQ(viewer.ok()->data->size(), 2u);
 }
 
-TEST_F(ServerOperationsTest, ReassignmentMovesTheConfigurations)
+TEST_F(OnlineOperationsTest, ReassignmentMovesTheConfigurations)
 {
     std::int32_t a = Upload(MakeConfiguration(UUID_A, "A", false), 11).id;
     std::int32_t b = Upload(MakeConfiguration(UUID_B, "B", false), 11).id;
@@ -177,7 +177,7 @@ TEST_F(ServerOperationsTest, ReassignmentMovesTheConfigurations)
     EXPECT_EQ(again.error().serverCode, 422);
 }
 
-TEST_F(ServerOperationsTest, NotificationIsStoredAndDeliversNothing)
+TEST_F(OnlineOperationsTest, NotificationIsStoredAndDeliversNothing)
 {
     online->NotifyClientConnection("Test Editor", "Planta Norte", token);
     sqlite3* db = nullptr;
@@ -194,7 +194,7 @@ TEST_F(ServerOperationsTest, NotificationIsStoredAndDeliversNothing)
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
-TEST_F(ServerOperationsTest, BackToBackRequestsEachGetTheirOwnResult)
+TEST_F(OnlineOperationsTest, BackToBackRequestsEachGetTheirOwnResult)
 {
     Configuracion localA = MakeConfiguration(UUID_A, "A", true, 2);
     Configuracion localB = MakeConfiguration(UUID_B, "B", false, 7);
