@@ -5,7 +5,7 @@
 
 #include <string>
 
-Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+Component::Component(const Component& other) : Object(other), _cloner(other._cloner), _enabled(other._enabled) {}
 
 Component::~Component() { EngineState::Get().Forget(this); }
 

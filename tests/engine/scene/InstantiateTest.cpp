@@ -85,4 +85,13 @@ TEST_F(InstantiateTest, DetachedModelsStayAsleepAndCopiesWakeUnderTheirParent)
     EXPECT_NEAR(copy->transform()->eulerAngles().y, 90.0f, 1e-3f);
 }
 
+TEST_F(InstantiateTest, ACopyOfACopyKeepsEveryComponent)
+{
+    GameObject* original = GameObject::Create("model");
+    original->AddComponent<Holder>()->value = 7;
+    GameObject* copy = Instantiate(Instantiate(original));
+    ASSERT_NE(copy->GetComponent<Holder>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<Holder>()->value, 7);
+}
+
 } // namespace
