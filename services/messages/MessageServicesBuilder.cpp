@@ -1,0 +1,188 @@
+#include "services/messages/MessageServicesBuilder.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/hub/Managers.h"
+#include "services/localization/LocalizedText.h"
+#include "services/messages/MessageManager.h"
+#include "services/messages/WindowPopup.h"
+#include "services/messages/WindowPopupInfo.h"
+
+#include <string>
+
+namespace {
+
+// The product's look: slate chrome, near-white panels, one accent for the
+// primary action; DejaVu Sans at 20 / 24 px; an 8 px grid; 48 px targets.
+const Vector4 kSlate{0.451f, 0.518f, 0.557f, 1.0f};
+const Vector4 kPanel{0.96f, 0.97f, 0.98f, 1.0f};
+const Vector4 kAccent{0.118f, 0.467f, 0.816f, 1.0f};
+const Vector4 kInk{0.129f, 0.157f, 0.176f, 1.0f};
+const Vector4 kOnChrome{1.0f, 1.0f, 1.0f, 1.0f};
+const Vector4 kBackdrop{0.0f, 0.0f, 0.0f, 0.45f};
+
+constexpr float kGrid = 8.0f;
+constexpr float kPanelWidth = 640.0f;
+constexpr float kPanelHeight = 320.0f;
+constexpr float kHeaderHeight = 7 * kGrid;   // 56
+constexpr float kButtonWidth = 20 * kGrid;   // 160
+constexpr float kButtonHeight = 6 * kGrid;   // 48
+constexpr float kMargin = 3 * kGrid;         // 24
+constexpr float kTitleSize = 24.0f;
+constexpr float kBodySize = 20.0f;
+
+RectTransform* Stretch(GameObject* go, Vector2 offsetMin = Vector2(0.0f), Vector2 offsetMax = Vector2(0.0f))
+{
+    RectTransform* rt = RectTransform::Get(go);
+    rt->anchorMin = Vector2(0.0f);
+    rt->anchorMax = Vector2(1.0f);
+    rt->pivot = Vector2(0.5f);
+    rt->sizeDelta = Vector2(0.0f);
+    rt->anchoredPosition = Vector2(0.0f);
+    rt->SetOffsetMin(offsetMin);
+    rt->SetOffsetMax(offsetMax);
+    return rt;
+}
+
+// A rectangle of `size` pinned at `anchor` of its parent (pivot there too),
+// moved by `offset`.
+RectTransform* Pinned(GameObject* go, Vector2 anchor, Vector2 size, Vector2 offset)
+{
+    RectTransform* rt = RectTransform::Get(go);
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = anchor;
+    rt->sizeDelta = size;
+    rt->anchoredPosition = offset;
+    return rt;
+}
+
+Text* Label(GameObject* go, float size, FontStyle style, TextAnchor alignment, Vector4 color)
+{
+    Text* text = go->AddComponent<Text>();
+    text->fontSize = size;
+    text->fontStyle = style;
+    text->alignment = alignment;
+    text->color = color;
+    text->raycastTarget = false;
+    return text;
+}
+
+LocalizedText* Caption(GameObject* go, const std::string& key)
+{
+    LocalizedText* caption = go->AddComponent<LocalizedText>();
+    caption->key = key;
+    return caption;
+}
+
+struct Shell {
+    GameObject* root;
+    GameObject* panel;
+    LocalizedText* title;
+    Text* message;
+};
+
+// The overlay canvas with its backdrop (which catches the pointer, so the
+// pop-up is modal), the panel, the header with the title and the text.
+Shell BuildShell(const char* name, Transform* hub, int sortingOrder, const std::string& titleKey)
+{
+    Shell shell{};
+    shell.root = GameObject::Create(name, hub);
+    Stretch(shell.root);
+    shell.root->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    Image* backdrop = shell.root->AddComponent<Image>();
+    backdrop->color = kBackdrop;
+    backdrop->raycastTarget = true;
+
+    shell.panel = GameObject::Create("Panel", shell.root->transform());
+    Pinned(shell.panel, Vector2(0.5f), Vector2(kPanelWidth, kPanelHeight), Vector2(0.0f));
+    shell.panel->AddComponent<Image>()->color = kPanel;
+
+    GameObject* header = GameObject::Create("Header", shell.panel->transform());
+    RectTransform* headerRect = RectTransform::Get(header);
+    headerRect->anchorMin = Vector2(0.0f, 1.0f);
+    headerRect->anchorMax = Vector2(1.0f, 1.0f);
+    headerRect->pivot = Vector2(0.5f, 1.0f);
+    headerRect->sizeDelta = Vector2(0.0f, kHeaderHeight);
+    headerRect->anchoredPosition = Vector2(0.0f);
+    header->AddComponent<Image>()->color = kSlate;
+
+    GameObject* title = GameObject::Create("Title", header->transform());
+    Stretch(title, Vector2(kMargin, 0.0f), Vector2(-kMargin, 0.0f));
+    Label(title, kTitleSize, FontStyle::BOLD, TextAnchor::MIDDLE_LEFT, kOnChrome);
+    shell.title = Caption(title, titleKey);
+
+    GameObject* message = GameObject::Create("Message", shell.panel->transform());
+    Stretch(message, Vector2(kMargin, kButtonHeight + 2 * kMargin), Vector2(-kMargin, -(kHeaderHeight + kMargin)));
+    shell.message = Label(message, kBodySize, FontStyle::NORMAL, TextAnchor::UPPER_LEFT, kInk);
+    return shell;
+}
+
+// A button at the panel's lower-right corner, `slot` button widths (and
+// gaps) to the left of the corner, with a localized caption.
+Button* BuildButton(GameObject* panel, const char* name, int slot, Vector4 color, const std::string& key,
+                    LocalizedText*& caption)
+{
+    GameObject* go = GameObject::Create(name, panel->transform());
+    Pinned(go, Vector2(1.0f, 0.0f), Vector2(kButtonWidth, kButtonHeight),
+           Vector2(-kMargin - slot * (kButtonWidth + 2 * kGrid), kMargin));
+    Image* image = go->AddComponent<Image>();
+    image->color = color;
+    Button* button = go->AddComponent<Button>();
+    button->targetGraphic = image;
+
+    GameObject* text = GameObject::Create("Caption", go->transform());
+    Stretch(text);
+    Label(text, kBodySize, FontStyle::BOLD, TextAnchor::MIDDLE_CENTER, kOnChrome);
+    caption = Caption(text, key);
+    return button;
+}
+
+WindowPopup* BuildQuestion(Transform* hub)
+{
+    Shell shell = BuildShell("WindowPopup", hub, kQuestionPopupSortingOrder, "vesk_popupQuestionTitle");
+    WindowPopup* popup = shell.root->AddComponent<WindowPopup>();
+    popup->title = shell.title;
+    popup->confirmationMessageReference = shell.message;
+    LocalizedText* accept = nullptr;
+    LocalizedText* cancel = nullptr;
+    BuildButton(shell.panel, "ButtonAccept", 0, kAccent, "vesk_accept", accept)
+        ->onClick.AddPersistentListener(popup, &WindowPopup::AcceptButton);
+    BuildButton(shell.panel, "ButtonCancel", 1, kSlate, "vesk_cancel", cancel)
+        ->onClick.AddPersistentListener(popup, &WindowPopup::CancelButton);
+    popup->buttonAccept = accept;
+    popup->buttonCancel = cancel;
+    shell.root->SetActive(false);
+    return popup;
+}
+
+WindowPopupInfo* BuildNotice(Transform* hub)
+{
+    Shell shell = BuildShell("WindowPopupInfo", hub, kNoticePopupSortingOrder, "vesk_popupInfoTitle");
+    WindowPopupInfo* popup = shell.root->AddComponent<WindowPopupInfo>();
+    popup->title = shell.title;
+    popup->confirmationMessageReference = shell.message;
+    LocalizedText* accept = nullptr;
+    BuildButton(shell.panel, "ButtonAccept", 0, kAccent, "vesk_accept", accept)
+        ->onClick.AddPersistentListener(popup, &WindowPopupInfo::AcceptButton);
+    popup->buttonAccept = accept;
+    shell.root->SetActive(false);
+    return popup;
+}
+
+} // namespace
+
+MessageManager* BuildMessageServices(Managers* managers, Transform* hub)
+{
+    WindowPopup* question = BuildQuestion(hub);
+    WindowPopupInfo* notice = BuildNotice(hub);
+    MessageManager* messages = hub->gameObject()->AddComponent<MessageManager>();
+    messages->cachedDatabase = managers->database;
+    messages->windowPopupReference = question;
+    messages->windowPopupInfoReference = notice;
+    managers->messages = messages;
+    return messages;
+}
