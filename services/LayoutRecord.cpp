@@ -2,6 +2,7 @@
 
 #include "engine/io/nrbf/NrbfClassMetadata.h"
 #include "engine/io/nrbf/NrbfReader.h"
+#include "engine/io/nrbf/NrbfText.h"
 #include "engine/io/nrbf/NrbfTypeName.h"
 #include "engine/io/nrbf/NrbfWriter.h"
 
@@ -190,7 +191,7 @@ public:
     bool Insert(std::string_view text)
     {
         std::size_t mask = _slots.size() - 1;
-        std::size_t slot = std::hash<std::string_view>{}(text) & mask;
+        std::size_t slot = std::size_t(NrbfText::Hash(text)) & mask;
         while (_slots[slot].data()) {
             if (_slots[slot] == text)
                 return false;
@@ -268,7 +269,7 @@ std::size_t ItemSaveDictionary::IndexOf(std::string_view key) const
     return NOT_FOUND;
 }
 
-void ItemSaveDictionary::Append(std::string key, Item item)
+Item& ItemSaveDictionary::Append(std::string key, Item item)
 {
     if (std::int64_t(_entries.size()) >= _hashSize)
         _hashSize = GrownHashSize(_hashSize);
@@ -276,6 +277,7 @@ void ItemSaveDictionary::Append(std::string key, Item item)
     // Keep a built index current while it has room; otherwise the next lookup rebuilds it.
     if (_slots.size() >= _entries.size() * 2)
         IndexEntry(_entries.size() - 1);
+    return _entries.back().value;
 }
 
 void ItemSaveDictionary::Add(std::string key, Item item)
@@ -457,12 +459,13 @@ private:
     std::vector<Pending> _pending;
 };
 
-// Enough room for the usual record, so the buffer rarely grows.
+// Enough room for the usual record, so the buffer rarely grows: the item's
+// records and arrays, and its texts as if none were written before (the
+// identifier is normally a reference to its key).
 std::size_t ExpectedBytes(const Item& item)
 {
     auto size = [](const ItemText& t) { return t ? t->size() : 0; };
-    std::size_t n = 160 + size(item.ItemGUID()) + size(item.ItemParentGUID()) + size(item.ItemName()) +
-        size(item.ItemDescription());
+    std::size_t n = 180 + size(item.ItemParentGUID()) + size(item.ItemName()) + size(item.ItemDescription());
     if (item.ItemParameters())
         n += 4 * item.ItemParameters()->size();
     if (item.ItemParameterName())
@@ -480,7 +483,7 @@ std::vector<std::uint8_t> LayoutRecordCodec::Write(const SaveData& saveData)
     for (const auto& entry : table)
         expected += ExpectedBytes(entry.value) + entry.key.size();
 
-    NrbfWriter w(expected);
+    NrbfWriter w(expected, 3 * table.Count());
     std::int32_t root = w.NewId();
     w.WriteHeader(root);
     std::int32_t library = w.NewId();
@@ -541,9 +544,9 @@ std::vector<std::uint8_t> LayoutRecordCodec::Write(const ItemList& list)
     const Metadata& classes = Classes();
     std::size_t expected = 1024;
     for (const Item& item : list)
-        expected += ExpectedBytes(item);
+        expected += ExpectedBytes(item) + (item.ItemGUID() ? item.ItemGUID()->size() : 0);
 
-    NrbfWriter w(expected);
+    NrbfWriter w(expected, 3 * list.Count());
     std::int32_t root = w.NewId();
     w.WriteHeader(root);
     std::int32_t library = w.NewId();
@@ -590,6 +593,13 @@ std::string Record(std::string_view className)
 // Walks a read graph into records, checking every class and member it uses.
 class GraphReader {
 public:
+    // How one class's members serve a role: member index per field, -1 when missing.
+    struct Map {
+        bool built = false;
+        Role role = Role::OTHER;
+        std::int16_t slots[9];
+    };
+
     GraphReader(const NrbfGraph& graph, const char* what) : _g(graph), _what(what), _maps(graph.ClassInfoCount())
     {
         _tableName = NrbfTypeName::WithoutLibraries(TableClass());
@@ -597,7 +607,7 @@ public:
         _listName = NrbfTypeName::WithoutLibraries(ListClass());
     }
 
-    [[noreturn]] void Fail(const std::string& message) const
+    [[noreturn, gnu::cold]] void Fail(const std::string& message) const
     {
         throw LayoutRecordError(std::string(_what) + ": " + message);
     }
@@ -620,14 +630,19 @@ public:
     }
 
     // Index of `field` of the role's members in the object's class.
-    NrbfValue Field(const NrbfObject& object, std::size_t field)
+    NrbfValue Field(const NrbfObject& object, std::size_t field) { return Field(object, MapOf(object), field); }
+
+    NrbfValue Field(const NrbfObject& object, const Map& map, std::size_t field) const
     {
-        const Map& map = MapOf(object);
         std::int16_t member = map.slots[field];
-        if (member < 0)
-            Fail(Record(RoleName(map.role)) + " has no member " +
-                std::string(Roles()[std::size_t(map.role)].members[field]));
+        if (member < 0) [[unlikely]]
+            FailMissing(map.role, field);
         return _g.Member(object, std::size_t(member));
+    }
+
+    [[noreturn, gnu::cold]] void FailMissing(Role role, std::size_t field) const
+    {
+        Fail(Record(RoleName(role)) + " has no member " + std::string(Roles()[std::size_t(role)].members[field]));
     }
 
     bool HasField(const NrbfObject& object, std::size_t field) { return MapOf(object).slots[field] >= 0; }
@@ -669,13 +684,14 @@ public:
         Fail(std::string(member) + " is not an array of the stored type");
     }
 
-    Item ReadItem(const NrbfObject& object)
+    // Fills `item` from an Item record.
+    void ReadItem(const NrbfObject& object, Item& item)
     {
-        Item item;
-        item.SetIDs(Text(Field(object, 0), ITEM_MEMBERS[0]), Text(Field(object, 1), ITEM_MEMBERS[1]));
+        const Map& map = MapOf(object);
+        item.SetIDs(Text(Field(object, map, 0), ITEM_MEMBERS[0]), Text(Field(object, map, 1), ITEM_MEMBERS[1]));
 
         ::ItemType type;
-        NrbfValue typeValue = Field(object, 2);
+        NrbfValue typeValue = Field(object, map, 2);
         if (typeValue.kind == NrbfValueKind::PRIMITIVE) {
             type = static_cast<::ItemType>(Int32(typeValue, ITEM_MEMBERS[2]));
         } else {
@@ -684,7 +700,7 @@ public:
         }
 
         ItemParameterArray parameters;
-        if (const NrbfObject* a = ArrayValue(Field(object, 7), NrbfObjectKind::PRIMITIVE_ARRAY, NrbfPrimitiveType::INT32,
+        if (const NrbfObject* a = ArrayValue(Field(object, map, 7), NrbfObjectKind::PRIMITIVE_ARRAY, NrbfPrimitiveType::INT32,
                 ITEM_MEMBERS[7])) {
             auto bytes = _g.ElementBytes(*a);
             parameters = std::make_shared<std::vector<std::int32_t>>(a->size);
@@ -694,7 +710,7 @@ public:
 
         ItemParameterNameArray names;
         if (const NrbfObject* a =
-                ArrayValue(Field(object, 8), NrbfObjectKind::RECORD_ARRAY, NrbfPrimitiveType::NONE, ITEM_MEMBERS[8])) {
+                ArrayValue(Field(object, map, 8), NrbfObjectKind::RECORD_ARRAY, NrbfPrimitiveType::NONE, ITEM_MEMBERS[8])) {
             // Runs of nulls let a few bytes stand for many elements; no text
             // array of a real record is longer than the record itself.
             if (a->size > _g.ByteCount())
@@ -713,10 +729,9 @@ public:
             }
         }
 
-        item.SetValues(type, Text(Field(object, 3), ITEM_MEMBERS[3]), Text(Field(object, 4), ITEM_MEMBERS[4]),
-            Vector3(Field(object, 5), ITEM_MEMBERS[5]), Vector3(Field(object, 6), ITEM_MEMBERS[6]),
+        item.SetValues(type, Text(Field(object, map, 3), ITEM_MEMBERS[3]), Text(Field(object, map, 4), ITEM_MEMBERS[4]),
+            Vector3(Field(object, map, 5), ITEM_MEMBERS[5]), Vector3(Field(object, map, 6), ITEM_MEMBERS[6]),
             std::move(parameters), std::move(names));
-        return item;
     }
 
     Role RoleOf(const NrbfObject& object) { return MapOf(object).role; }
@@ -734,11 +749,6 @@ public:
     }
 
 private:
-    struct Map {
-        bool built = false;
-        Role role = Role::OTHER;
-        std::int16_t slots[9];
-    };
 
     static const RoleInfo* Roles()
     {
@@ -770,8 +780,13 @@ private:
     const Map& MapOf(const NrbfObject& object)
     {
         Map& map = _maps[object.size];
-        if (map.built)
+        if (map.built) [[likely]]
             return map;
+        return BuildMap(object, map);
+    }
+
+    const Map& BuildMap(const NrbfObject& object, Map& map)
+    {
         const NrbfClassInfo& info = _g.ClassOf(object);
         std::string name = NrbfTypeName::WithoutLibraries(info.name);
         if (name == SAVE_DATA_CLASS)
@@ -886,7 +901,7 @@ SaveData LayoutRecordCodec::ReadSaveData(std::span<const std::uint8_t> bytes)
             if (!keys.Insert(key))
                 r.Fail("the table holds the key " + std::string(key) + " twice");
             const NrbfObject& item = *r.ClassValue(r.Field(entry, 1), Role::ITEM, "the value of a table entry");
-            dictionary.Append(std::string(key), r.ReadItem(item));
+            r.ReadItem(item, dictionary.Append(std::string(key), Item()));
             ++index;
         }
     }
@@ -923,7 +938,8 @@ ItemList LayoutRecordCodec::ReadItemList(std::span<const std::uint8_t> bytes)
     while (out._items.size() < std::size_t(size) && cursor.Next(v, count)) {
         if (v.kind == NrbfValueKind::NULLS)
             r.Fail("item " + std::to_string(out._items.size()) + " of the list is null");
-        out._items.push_back(r.ReadItem(*r.ClassValue(v, Role::ITEM, "an element of _items")));
+        const NrbfObject& item = *r.ClassValue(v, Role::ITEM, "an element of _items");
+        r.ReadItem(item, out._items.emplace_back());
     }
     return out;
 }

@@ -114,8 +114,8 @@ private:
     static constexpr std::size_t NOT_FOUND = static_cast<std::size_t>(-1);
     std::size_t IndexOf(std::string_view key) const;
     // Appends without a key check or a version change; grows HashSize as an
-    // insertion into a full table does.
-    void Append(std::string key, Item item);
+    // insertion into a full table does. Returns the new entry's item.
+    Item& Append(std::string key, Item item);
     void IndexEntry(std::size_t entry) const;
 
     std::vector<Entry> _entries;

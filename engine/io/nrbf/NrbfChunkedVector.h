@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // An append-only sequence stored in fixed blocks. Growing never copies what
@@ -16,22 +17,39 @@ class NrbfChunkedVector {
 public:
     static constexpr std::size_t BLOCK_SIZE = std::size_t(1) << BLOCK_BITS;
 
+    NrbfChunkedVector() = default;
+    NrbfChunkedVector(NrbfChunkedVector&& other) noexcept
+        : _blocks(std::move(other._blocks)), _last(std::exchange(other._last, nullptr)),
+          _size(std::exchange(other._size, 0))
+    {
+    }
+    NrbfChunkedVector& operator=(NrbfChunkedVector&& other) noexcept
+    {
+        _blocks = std::move(other._blocks);
+        _last = std::exchange(other._last, nullptr);
+        _size = std::exchange(other._size, 0);
+        return *this;
+    }
+
     std::size_t size() const { return _size; }
 
     void push_back(const T& value)
     {
-        if ((_size & (BLOCK_SIZE - 1)) == 0)
-            _blocks.push_back(std::make_unique_for_overwrite<T[]>(BLOCK_SIZE));
-        _blocks.back()[_size & (BLOCK_SIZE - 1)] = value;
+        if ((_size & (BLOCK_SIZE - 1)) == 0) [[unlikely]]
+            AddBlock();
+        _last[_size & (BLOCK_SIZE - 1)] = value;
         ++_size;
     }
 
-    // Appends `count` default values and returns the index of the first.
+    // Appends `count` places the caller fills in; returns the index of the first.
     std::size_t grow(std::size_t count)
     {
         std::size_t first = _size;
-        for (std::size_t i = 0; i < count; ++i)
-            push_back(T{});
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((_size & (BLOCK_SIZE - 1)) == 0) [[unlikely]]
+                AddBlock();
+            ++_size;
+        }
         return first;
     }
 
@@ -41,10 +59,18 @@ public:
     void clear()
     {
         _blocks.clear();
+        _last = nullptr;
         _size = 0;
     }
 
 private:
+    [[gnu::noinline]] void AddBlock()
+    {
+        _blocks.push_back(std::make_unique_for_overwrite<T[]>(BLOCK_SIZE));
+        _last = _blocks.back().get();
+    }
+
     std::vector<std::unique_ptr<T[]>> _blocks;
+    T* _last = nullptr;
     std::size_t _size = 0;
 };

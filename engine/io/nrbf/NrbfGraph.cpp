@@ -4,16 +4,6 @@
 
 static_assert(std::endian::native == std::endian::little, "MS-NRBF values are read in place as little-endian");
 
-bool NrbfElementCursor::Next(NrbfValue& value, std::uint32_t& count)
-{
-    if (_remaining == 0)
-        return false;
-    value = _graph->_values[_next++];
-    count = value.kind == NrbfValueKind::NULLS ? value.payload : 1;
-    _remaining -= count;
-    return true;
-}
-
 std::span<const std::uint8_t> NrbfGraph::ElementBytes(const NrbfObject& array) const
 {
     int width = NrbfPrimitiveSize(array.elementType);

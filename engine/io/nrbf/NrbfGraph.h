@@ -67,7 +67,7 @@ class NrbfGraph;
 // `count` elements, any other value for one.
 class NrbfElementCursor {
 public:
-    bool Next(NrbfValue& value, std::uint32_t& count);
+    inline bool Next(NrbfValue& value, std::uint32_t& count);
 
 private:
     friend class NrbfGraph;
@@ -132,3 +132,13 @@ private:
     std::vector<NrbfClassInfo> _classes;
     std::uint32_t _root = 0;
 };
+
+bool NrbfElementCursor::Next(NrbfValue& value, std::uint32_t& count)
+{
+    if (_remaining == 0)
+        return false;
+    value = _graph->_values[_next++];
+    count = value.kind == NrbfValueKind::NULLS ? value.payload : 1;
+    _remaining -= count;
+    return true;
+}

@@ -112,12 +112,12 @@ private:
 
     // ---- faults and raw reads -------------------------------------------
 
-    [[noreturn]] void Fail(const std::string& what) const
+    [[noreturn, gnu::cold, gnu::noinline]] void Fail(const std::string& what) const
     {
         throw NrbfError("MS-NRBF stream, byte " + std::to_string(_p - _begin) + ": " + what);
     }
 
-    [[noreturn]] void FailRecord(std::uint8_t type, const char* where) const
+    [[noreturn, gnu::cold, gnu::noinline]] void FailRecord(std::uint8_t type, const char* where) const
     {
         const char* name = RecordName(type);
         if (!name)
@@ -129,8 +129,13 @@ private:
 
     void Need(std::size_t n, const char* what) const
     {
-        if (Left() < n)
-            Fail(std::string(what) + " needs " + std::to_string(n) + " bytes, " + std::to_string(Left()) + " left");
+        if (Left() < n) [[unlikely]]
+            FailNeed(n, what);
+    }
+
+    [[noreturn, gnu::cold, gnu::noinline]] void FailNeed(std::size_t n, const char* what) const
+    {
+        Fail(std::string(what) + " needs " + std::to_string(n) + " bytes, " + std::to_string(Left()) + " left");
     }
 
     std::uint32_t Offset() const { return std::uint32_t(_p - _begin); }
@@ -375,11 +380,12 @@ private:
 
         std::uint32_t classIndex;
         if (type == NrbfRecordType::CLASS_WITH_ID) {
+            // The metadata is that of the class record with this id, read before.
             std::int32_t metadataId = I32();
-            auto it = _metadata.find(metadataId);
-            if (it == _metadata.end())
+            std::uint32_t holder = Lookup(metadataId);
+            if (holder == NOT_FOUND || _objects[holder].kind != NrbfObjectKind::CLASS)
                 Fail("class record with id names metadata " + std::to_string(metadataId) + ", which was not read before");
-            classIndex = it->second;
+            classIndex = _objects[holder].size;
         } else {
             NrbfClassInfo info;
             info.name = Text("a class name");
@@ -419,8 +425,6 @@ private:
             info.minValueBytes = std::uint32_t(std::min<std::uint64_t>(least, std::numeric_limits<std::uint32_t>::max()));
             classIndex = std::uint32_t(_classes.size());
             _classes.push_back(std::move(info));
-            if (!_metadata.emplace(object.id, classIndex).second)
-                Fail("class metadata " + std::to_string(object.id) + " is defined twice");
         }
 
         const NrbfClassInfo& info = _classes[classIndex];
@@ -598,7 +602,6 @@ private:
     std::vector<NrbfClassInfo>& _classes;
 
     std::unordered_set<std::int32_t> _libraries;
-    std::unordered_map<std::int32_t, std::uint32_t> _metadata;
     std::vector<std::uint32_t> _dense; // |id| -> object index + 1
     std::unordered_map<std::int32_t, std::uint32_t> _sparse;
     std::array<std::vector<NrbfValue>, NrbfReader::MAX_DEPTH + 2> _scratch;

@@ -75,6 +75,75 @@ std::size_t NrbfText::PrefixSize(std::uint32_t length)
     return n;
 }
 
+namespace {
+
+std::uint64_t Load64(const unsigned char* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+std::uint64_t Load32(const unsigned char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// 64 x 64 -> 128-bit multiply, halves folded together.
+std::uint64_t Mix(std::uint64_t a, std::uint64_t b)
+{
+    unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+
+constexpr std::uint64_t K0 = 0xa0761d6478bd642full;
+constexpr std::uint64_t K1 = 0xe7037ed1a0b428dbull;
+constexpr std::uint64_t K2 = 0x8ebc6af09c88c6e3ull;
+
+} // namespace
+
+std::uint64_t NrbfText::Hash(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t n = text.size();
+    std::uint64_t seed = K0 ^ n;
+    std::uint64_t a;
+    std::uint64_t b;
+    if (n <= 16) {
+        // Overlapping loads cover every byte once the length is mixed in.
+        if (n >= 8) {
+            a = Load64(p);
+            b = Load64(p + n - 8);
+        } else if (n >= 4) {
+            a = Load32(p);
+            b = Load32(p + n - 4);
+        } else if (n > 0) {
+            a = (std::uint64_t(p[0]) << 16) | (std::uint64_t(p[n / 2]) << 8) | p[n - 1];
+            b = 0;
+        } else {
+            a = b = 0;
+        }
+    } else {
+        std::size_t i = n;
+        // Two independent lanes over 32 bytes at a time.
+        std::uint64_t lane = seed;
+        while (i > 32) {
+            seed = Mix(Load64(p) ^ K1, Load64(p + 8) ^ seed);
+            lane = Mix(Load64(p + 16) ^ K2, Load64(p + 24) ^ lane);
+            p += 32;
+            i -= 32;
+        }
+        seed ^= lane;
+        if (i > 16)
+            seed = Mix(Load64(p) ^ K1, Load64(p + 8) ^ seed);
+        a = Load64(p + i - 16);
+        b = Load64(p + i - 8);
+    }
+    return Mix(K1 ^ n, Mix(a ^ K1, b ^ seed));
+}
+
 void NrbfText::AppendPrefixed(std::vector<std::uint8_t>& out, std::string_view text, const char* what)
 {
     if (text.size() > MAX_LENGTH)

@@ -21,6 +21,9 @@ public:
     static std::size_t EncodeLength(std::uint32_t length, std::uint8_t* out);
     static std::size_t PrefixSize(std::uint32_t length);
 
+    // A fast 64-bit hash of the bytes, for tables of texts.
+    static std::uint64_t Hash(std::string_view text);
+
     // Appends the prefixed text; throws NrbfError, naming `what`, for a text
     // that is not valid UTF-8 or too long.
     static void AppendPrefixed(std::vector<std::uint8_t>& out, std::string_view text, const char* what);

@@ -7,33 +7,32 @@
 #include <limits>
 #include <string>
 
+
 namespace {
 
-std::uint64_t HashText(std::string_view text)
+// memcmp without the call for the short texts that make up most records.
+bool SameBytes(const std::uint8_t* a, const char* b, std::size_t n)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t n = text.size();
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    while (n >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 29;
-        p += 8;
-        n -= 8;
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
     }
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    h = (h ^ w) * 0x94D049BB133111EBull;
-    h ^= h >> 32;
-    return h;
+    return std::memcmp(a, b, n) == 0;
 }
 
 } // namespace
 
-NrbfWriter::NrbfWriter(std::size_t expectedBytes)
+NrbfWriter::NrbfWriter(std::size_t expectedBytes, std::size_t expectedTexts)
 {
     _out.resize(std::max<std::size_t>(expectedBytes, 256));
+    std::size_t capacity = 1024;
+    while (capacity < expectedTexts * 2)
+        capacity *= 2;
+    GrowTextTable(capacity);
 }
 
 std::int32_t NrbfWriter::NewId()
@@ -43,26 +42,11 @@ std::int32_t NrbfWriter::NewId()
     return ++_lastId;
 }
 
-std::uint8_t* NrbfWriter::Reserve(std::size_t n)
+void NrbfWriter::Grow(std::size_t n)
 {
-    if (_out.size() - _size < n) {
-        if (n > std::size_t(std::numeric_limits<std::int32_t>::max()) - _size)
-            throw NrbfError("the stream would be larger than 2 GiB");
-        _out.resize(std::max(_out.size() * 2, _size + n));
-    }
-    std::uint8_t* p = _out.data() + _size;
-    _size += n;
-    return p;
-}
-
-void NrbfWriter::Put8(std::uint8_t v)
-{
-    *Reserve(1) = v;
-}
-
-void NrbfWriter::Put32(std::int32_t v)
-{
-    std::memcpy(Reserve(4), &v, 4);
+    if (n > std::size_t(std::numeric_limits<std::int32_t>::max()) - _size)
+        throw NrbfError("the stream would be larger than 2 GiB");
+    _out.resize(std::max(_out.size() * 2, _size + n));
 }
 
 std::int32_t NrbfWriter::CheckedLength(std::size_t length, const char* what)
@@ -109,24 +93,6 @@ void NrbfWriter::WriteClass(std::int32_t id, const NrbfClassMetadata& metadata)
     std::memcpy(p + 5, encoded.data(), encoded.size());
 }
 
-void NrbfWriter::WriteClassWithId(std::int32_t id, std::int32_t metadataId)
-{
-    std::uint8_t* p = Reserve(9);
-    p[0] = std::uint8_t(NrbfRecordType::CLASS_WITH_ID);
-    std::memcpy(p + 1, &id, 4);
-    std::memcpy(p + 5, &metadataId, 4);
-}
-
-void NrbfWriter::WriteInt32(std::int32_t value)
-{
-    Put32(value);
-}
-
-void NrbfWriter::WriteSingle(float value)
-{
-    std::memcpy(Reserve(4), &value, 4);
-}
-
 void NrbfWriter::WriteString(std::int32_t id, std::string_view text)
 {
     std::uint8_t* p = Reserve(5);
@@ -135,14 +101,13 @@ void NrbfWriter::WriteString(std::int32_t id, std::string_view text)
     PutText(text, "a text");
 }
 
-void NrbfWriter::GrowTextTable()
+void NrbfWriter::GrowTextTable(std::size_t capacity)
 {
-    std::size_t capacity = std::max<std::size_t>(_textSlots.size() * 2, 1024);
     std::vector<std::uint64_t> slots(capacity, 0);
     for (std::size_t i = 0; i < _texts.size(); ++i) {
         const TextEntry& e = _texts[i];
         std::string_view text(reinterpret_cast<const char*>(_out.data()) + e.offset, e.length);
-        std::uint64_t h = HashText(text);
+        std::uint64_t h = NrbfText::Hash(text);
         std::size_t slot = std::size_t(h) & (capacity - 1);
         while (slots[slot] != 0)
             slot = (slot + 1) & (capacity - 1);
@@ -153,16 +118,16 @@ void NrbfWriter::GrowTextTable()
 
 std::int32_t NrbfWriter::WriteText(std::string_view text)
 {
-    if ((_texts.size() + 1) * 2 > _textSlots.size())
-        GrowTextTable();
-    std::uint64_t h = HashText(text);
+    if ((_texts.size() + 1) * 2 > _textSlots.size()) [[unlikely]]
+        GrowTextTable(_textSlots.size() * 2);
+    std::uint64_t h = NrbfText::Hash(text);
     std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
     std::size_t mask = _textSlots.size() - 1;
     std::size_t slot = std::size_t(h) & mask;
     while (std::uint64_t s = _textSlots[slot]) {
         if ((s & 0xFFFFFFFF00000000ull) == tag) {
             const TextEntry& e = _texts[(s & 0xFFFFFFFFull) - 1];
-            if (e.length == text.size() && std::memcmp(_out.data() + e.offset, text.data(), text.size()) == 0) {
+            if (e.length == text.size() && SameBytes(_out.data() + e.offset, text.data(), text.size())) {
                 WriteReference(e.id);
                 return e.id;
             }
@@ -175,13 +140,6 @@ std::int32_t NrbfWriter::WriteText(std::string_view text)
     _texts.push_back({std::uint32_t(_size - text.size()), std::uint32_t(text.size()), id});
     _textSlots[slot] = tag | _texts.size();
     return id;
-}
-
-void NrbfWriter::WriteReference(std::int32_t id)
-{
-    std::uint8_t* p = Reserve(5);
-    p[0] = std::uint8_t(NrbfRecordType::MEMBER_REFERENCE);
-    std::memcpy(p + 1, &id, 4);
 }
 
 void NrbfWriter::WriteNulls(std::size_t count)
@@ -274,7 +232,7 @@ std::vector<std::uint8_t> NrbfWriter::Finish()
     _out.clear();
     _size = 0;
     _lastId = 0;
-    _textSlots.clear();
     _texts.clear();
+    std::fill(_textSlots.begin(), _textSlots.end(), 0);
     return out;
 }

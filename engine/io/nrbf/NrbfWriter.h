@@ -4,6 +4,7 @@
 #include "engine/io/nrbf/NrbfTypes.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,9 @@
 // and lengths to fit the format; a fault throws NrbfError.
 class NrbfWriter {
 public:
-    // `expectedBytes` sizes the buffer up front.
-    explicit NrbfWriter(std::size_t expectedBytes = 0);
+    // `expectedBytes` and `expectedTexts` size the buffer and the table of
+    // written texts up front.
+    explicit NrbfWriter(std::size_t expectedBytes = 0, std::size_t expectedTexts = 0);
 
     // Object ids in the order asked for: 1, 2, 3, ...
     std::int32_t NewId();
@@ -26,11 +28,17 @@ public:
     // metadata); its member values follow.
     void WriteClass(std::int32_t id, const NrbfClassMetadata& metadata);
     // A class record naming the metadata of the earlier class record `metadataId`.
-    void WriteClassWithId(std::int32_t id, std::int32_t metadataId);
+    void WriteClassWithId(std::int32_t id, std::int32_t metadataId)
+    {
+        std::uint8_t* p = Reserve(9);
+        p[0] = std::uint8_t(NrbfRecordType::CLASS_WITH_ID);
+        std::memcpy(p + 1, &id, 4);
+        std::memcpy(p + 5, &metadataId, 4);
+    }
 
     // Raw values of primitive members.
-    void WriteInt32(std::int32_t value);
-    void WriteSingle(float value);
+    void WriteInt32(std::int32_t value) { std::memcpy(Reserve(4), &value, 4); }
+    void WriteSingle(float value) { std::memcpy(Reserve(4), &value, 4); }
 
     // A text value: a text record with a new id on the text's first
     // occurrence in this stream, a reference to that record afterwards, so
@@ -38,7 +46,12 @@ public:
     std::int32_t WriteText(std::string_view text);
     // A text record with the given id, whether or not the text was written before.
     void WriteString(std::int32_t id, std::string_view text);
-    void WriteReference(std::int32_t id);
+    void WriteReference(std::int32_t id)
+    {
+        std::uint8_t* p = Reserve(5);
+        p[0] = std::uint8_t(NrbfRecordType::MEMBER_REFERENCE);
+        std::memcpy(p + 1, &id, 4);
+    }
     // `count` nulls in a row: one null record, a counted null up to 255, the
     // 32-bit counted form beyond. Nothing for 0.
     void WriteNulls(std::size_t count);
@@ -57,12 +70,20 @@ public:
     std::vector<std::uint8_t> Finish();
 
 private:
-    std::uint8_t* Reserve(std::size_t n);
-    void Put8(std::uint8_t v);
-    void Put32(std::int32_t v);
+    std::uint8_t* Reserve(std::size_t n)
+    {
+        if (_out.size() - _size < n) [[unlikely]]
+            Grow(n);
+        std::uint8_t* p = _out.data() + _size;
+        _size += n;
+        return p;
+    }
+    void Grow(std::size_t n);
+    void Put8(std::uint8_t v) { *Reserve(1) = v; }
+    void Put32(std::int32_t v) { std::memcpy(Reserve(4), &v, 4); }
     void PutText(std::string_view text, const char* what);
     static std::int32_t CheckedLength(std::size_t length, const char* what);
-    void GrowTextTable();
+    void GrowTextTable(std::size_t capacity);
 
     struct TextEntry {
         std::uint32_t offset; // of the text's bytes in _out
