@@ -35,17 +35,32 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             c.runSeconds = ParseSeconds(args[++i]);
         } else if (a.rfind("--run-seconds=", 0) == 0)
             c.runSeconds = ParseSeconds(a.substr(14));
+        else if (a == "--screenshot") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw std::invalid_argument("--screenshot needs the path of a PNG file");
+            c.screenshotPath = args[++i];
+        } else if (a.rfind("--screenshot=", 0) == 0) {
+            if (a.size() == 13)
+                throw std::invalid_argument("--screenshot needs the path of a PNG file");
+            c.screenshotPath = a.substr(13);
+        } else if (a == "--touch-from-mouse")
+            c.touchFromMouse = true;
         else
             throw std::invalid_argument("unknown argument '" + a + "' (see --help)");
     }
+    if (c.screenshotPath && c.headless)
+        throw std::invalid_argument("--screenshot needs the window: it cannot go with --headless");
     return c;
 }
 
 const char* CommandLine::Usage()
 {
-    return "usage: configurator [--viewer] [--headless] [--run-seconds S] [--help]\n"
+    return "usage: configurator [--viewer] [--headless] [--run-seconds S] [--screenshot PATH]\n"
+           "                    [--touch-from-mouse] [--help]\n"
            "  --viewer         run the viewer edition (default: the editor edition)\n"
            "  --headless       run without a window\n"
            "  --run-seconds S  end the run with exit code 0 after S seconds\n"
+           "  --screenshot PATH  write the window's last frame as PNG when the run ends\n"
+           "  --touch-from-mouse  the left mouse button also acts as a finger on a touch screen\n"
            "  --help           show this text\n";
 }

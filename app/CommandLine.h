@@ -10,6 +10,10 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     std::optional<double> runSeconds;
+    // Where the window's last frame goes as PNG when the run ends.
+    std::optional<std::string> screenshotPath;
+    // The left mouse button also acts as a finger (the viewer's gestures at a desk).
+    bool touchFromMouse = false;
 
     // Parses the arguments after the program name. Throws
     // std::invalid_argument with a message naming the bad argument.

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/sdl/SdlGlBackend.h"
 #include "engine/scene/SceneManager.h"
 
 #include <cstdio>
@@ -27,12 +28,22 @@ int RunConfigurator(const std::vector<std::string>& args)
         return 0;
     }
 
-    std::unique_ptr<PlatformBackend> backend = std::make_unique<HeadlessBackend>();
-    if (!commandLine.headless)
-        Log::Warning("This build has no window front end yet; running without a window");
+    std::unique_ptr<PlatformBackend> backend;
+    SdlGlBackend* window = nullptr;
+    if (commandLine.headless) {
+        backend = std::make_unique<HeadlessBackend>();
+    } else {
+        SdlGlOptions windowOptions;
+        windowOptions.title = commandLine.viewer ? "veskConfigurator Viewer" : "veskConfigurator";
+        windowOptions.touchFromMouse = commandLine.touchFromMouse;
+        auto sdl = std::make_unique<SdlGlBackend>(windowOptions);
+        window = sdl.get();
+        backend = std::move(sdl);
+    }
     std::string error;
     if (!backend->Open(error)) {
-        std::fprintf(stderr, "configurator: %s\n", error.c_str());
+        std::fprintf(stderr, "configurator: %s\n%s", error.c_str(),
+                     commandLine.headless ? "" : "configurator: run with --headless to go without a window\n");
         return 1;
     }
 
@@ -54,6 +65,13 @@ int RunConfigurator(const std::vector<std::string>& args)
     MainLoopOptions options;
     options.runSeconds = commandLine.runSeconds;
     int code = RunMainLoop(*backend, options);
+    if (window && commandLine.screenshotPath) {
+        if (!window->WriteScreenshot(*commandLine.screenshotPath, error)) {
+            std::fprintf(stderr, "configurator: screenshot: %s\n", error.c_str());
+            if (code == 0)
+                code = 1;
+        }
+    }
     backend->Close();
     return code;
 }

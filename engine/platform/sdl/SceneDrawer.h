@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/platform/sdl/GlMeshCache.h"
+#include "engine/platform/sdl/GlProgram.h"
+#include "engine/platform/sdl/GlTextureCache.h"
+#include "engine/platform/sdl/RenderStats.h"
+#include "engine/render/Bounds.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class Camera;
+class GameObject;
+class Material;
+class Mesh;
+class SkinnedMeshRenderer;
+
+// Draws the 3D scene: every enabled camera in depth order into its viewport
+// (cleared by its clear flags), the mesh renderers on the layers of its
+// culling mask, lit by one fixed directional light; opaque surfaces first,
+// grouped by mesh and texture and drawn instanced (colour and texture
+// offset/scale are per instance, so renderers with their own material
+// copies still share a draw), then transparent ones back to front; then the
+// camera's post-render lines. Reads the engine's data only.
+class SceneDrawer {
+public:
+    SceneDrawer(GlMeshCache& meshes, GlTextureCache& textures);
+    ~SceneDrawer();
+    SceneDrawer(const SceneDrawer&) = delete;
+    SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+    // Needs the GL context current; throws GlError when a program fails.
+    void Init();
+    // Draws every camera into the bound framebuffer of targetWidth x
+    // targetHeight pixels (the screen's size).
+    void Draw(int targetWidth, int targetHeight, RenderStats& stats);
+
+private:
+    struct Item {
+        GlMesh* mesh;
+        int submesh;
+        const Material* material;
+        Matrix4 model;
+        Vector3 normal0, normal1, normal2;
+        Bounds bounds;
+        unsigned layerBit;
+        bool mirrored;
+    };
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float uvTransform[4];
+    };
+    struct Batch {
+        GlMesh* mesh;
+        int submesh;
+        GLuint texture;
+        bool mirrored;
+        std::size_t first; // into _instances
+        std::size_t count;
+    };
+
+    void Collect();
+    void Visit(GameObject* object, const Matrix4& parentMatrix);
+    void AddRenderer(GameObject* object, const Matrix4& model, const std::shared_ptr<Mesh>& mesh,
+                     const std::vector<std::shared_ptr<Material>>& materials);
+    void DrawCamera(Camera& camera, int targetWidth, int targetHeight, RenderStats& stats);
+    void DrawBatches(const std::vector<Batch>& batches, RenderStats& stats);
+    void DrawLines(Camera& camera, const Matrix4& viewProjection, RenderStats& stats);
+    static Instance MakeInstance(const Item& item);
+
+    GlMeshCache& _meshes;
+    GlTextureCache& _textures;
+    GlProgram _surface;
+    GLint _uViewProjection = -1, _uTexture = -1, _uLight = -1, _uOpaque = -1;
+    GlProgram _lines;
+    GLint _uLinesViewProjection = -1;
+    GLuint _instanceBuffer = 0;
+    std::size_t _instanceCapacity = 0;
+    GLuint _lineVao = 0, _lineBuffer = 0;
+
+    std::vector<Item> _items;
+    std::vector<Instance> _instances;
+    std::unordered_map<const SkinnedMeshRenderer*, std::shared_ptr<Mesh>> _baked, _bakedPrevious;
+    std::uint64_t _frame = 0;
+};

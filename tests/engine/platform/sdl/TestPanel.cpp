@@ -1,0 +1,40 @@
+#include "tests/engine/platform/sdl/TestPanel.h"
+
+#include "engine/scene/Find.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+void BuildTestPanel()
+{
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->scaleWithScreenSize = false;
+    GameObject* panel = GameObject::Create("Panel", canvasObject->transform());
+    auto* panelRect = RectTransform::Get(panel);
+    panelRect->anchorMin = panelRect->anchorMax = Vector2(0, 0);
+    panelRect->pivot = Vector2(0, 0);
+    panelRect->anchoredPosition = Vector2(100, 10);
+    panelRect->sizeDelta = Vector2(120, 40);
+    panel->AddComponent<Image>()->color = Vector4(0.95f, 0.95f, 0.95f, 1.0f);
+    GameObject* label = GameObject::Create("Label", panel->transform());
+    RectTransform::Get(label)->Stretch();
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 24;
+    text->color = Vector4(0, 0, 0, 1);
+    text->alignment = TextAnchor::MIDDLE_CENTER;
+    text->SetText("Hello");
+}
+
+float TestCanvasScale()
+{
+    auto* canvas = FindObjectOfType<Canvas>();
+    if (!canvas) {
+        canvas = GameObject::Create("Scaled Canvas")->AddComponent<Canvas>();
+        canvas->referenceResolution = Vector2(1920, 1080);
+        canvas->matchWidthOrHeight = 0.5f;
+    }
+    return canvas->scaleFactor();
+}

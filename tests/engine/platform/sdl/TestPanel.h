@@ -1,0 +1,9 @@
+#pragma once
+
+// The render tests' UI: a constant-scale overlay canvas with a near-white
+// 120 x 40 panel whose lower-left corner is at screen pixel (100, 10) and a
+// black 24 px "Hello" centred in it. (Kept apart from the 3D scene because the
+// camera's and the UI's rectangle types cannot meet in one file.)
+void BuildTestPanel();
+// Screen-scaled canvas (reference 1920 x 1080, match 0.5); returns its scale factor now.
+float TestCanvasScale();
