@@ -1,0 +1,218 @@
+#include "tests/engine/platform/sdl/SdlWindowTest.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "tests/engine/platform/sdl/TestPanel.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+namespace {
+
+void Push(SDL_Event e)
+{
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    return e;
+}
+
+SDL_Event Text(const char* text)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+    return e;
+}
+
+SDL_Event Button(Uint32 type, Uint8 button, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Motion(int x, int y, Uint32 buttons)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = buttons;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+using SdlGlInputTest = SdlWindowTest;
+
+TEST_F(SdlGlInputTest, KeysTextMouseAndWheelReachTheFrame)
+{
+    Push(Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A));
+    Push(Key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN));
+    Push(Key(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL));
+    Push(Text("hé"));
+    // Window pixel (40, 30) from the top-left is (40, 210) from the bottom-left.
+    Push(Motion(40, 30, 0));
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 40, 30));
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    Push(wheel);
+    Step();
+
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+    EXPECT_TRUE(Input::GetKey(KeyCode::RETURN));
+    EXPECT_TRUE(Input::GetKey(KeyCode::LEFT_CONTROL));
+    EXPECT_EQ(Input::inputString(), "hé");
+    EXPECT_EQ(Input::mousePosition().x, 40.0f);
+    EXPECT_EQ(Input::mousePosition().y, static_cast<float>(kHeight - 30));
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Input::GetButton("Mouse1"));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
+
+    Push(Key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A));
+    Push(Motion(50, 30, SDL_BUTTON_RMASK));
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 50, 30));
+    Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+    EXPECT_TRUE(Input::GetKey(KeyCode::RETURN)); // still held
+    EXPECT_EQ(Input::inputString(), "");
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f); // 10 pixels
+    EXPECT_TRUE(Input::GetMouseButtonUp(1));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+
+    // Losing the focus lets go of held keys; leaving the window hides the pointer.
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(window);
+    window.window.event = SDL_WINDOWEVENT_LEAVE;
+    Push(window);
+    Step();
+    EXPECT_FALSE(Input::GetKey(KeyCode::RETURN));
+    EXPECT_FALSE(Input::mousePresent());
+}
+
+TEST_F(SdlGlInputTest, TouchesKeepTheirPhasesAcrossFramesAndCountTaps)
+{
+    Push(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    Touch t = Input::GetTouch(0);
+    EXPECT_EQ(t.phase, TouchPhase::BEGAN);
+    EXPECT_EQ(t.fingerId, 0);
+    EXPECT_FLOAT_EQ(t.position.x, 0.25f * kWidth);
+    EXPECT_FLOAT_EQ(t.position.y, 0.25f * kHeight);
+    EXPECT_EQ(t.tapCount, 1);
+
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::STATIONARY);
+
+    Push(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.75f));
+    Push(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f));
+    Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::MOVED);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaPosition.x, 0.25f * kWidth);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::BEGAN);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+
+    Push(Finger(SDL_FINGERUP, 7, 0.5f, 0.75f));
+    Push(Finger(SDL_FINGERUP, 8, 0.9f, 0.1f));
+    Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::ENDED);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::ENDED);
+    Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    // A quick second tap where the last one ended counts two; a tap that
+    // begins and ends between two frames is seen beginning, then ending.
+    Push(Finger(SDL_FINGERDOWN, 9, 0.9f, 0.1f));
+    Push(Finger(SDL_FINGERUP, 9, 0.9f, 0.1f));
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::BEGAN);
+    EXPECT_EQ(Input::GetTouch(0).tapCount, 2);
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::ENDED);
+}
+
+class SdlGlTouchFromMouseTest : public SdlWindowTest {
+protected:
+    SdlGlOptions Options() override
+    {
+        SdlGlOptions o = SdlWindowTest::Options();
+        o.touchFromMouse = true;
+        return o;
+    }
+};
+
+TEST_F(SdlGlTouchFromMouseTest, TheLeftButtonActsAsAFinger)
+{
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 40));
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::BEGAN);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, static_cast<float>(kHeight - 40));
+    EXPECT_TRUE(Input::GetMouseButton(0)); // still a mouse too
+
+    Push(Motion(120, 40, SDL_BUTTON_LMASK));
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::MOVED);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaPosition.x, 20.0f);
+
+    Push(Motion(130, 40, 0)); // moving without the button is no touch
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::STATIONARY);
+
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 130, 40));
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::ENDED);
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 130, 40));
+    Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(SdlGlInputTest, ResizingTheWindowResizesTheScreenAndTheCanvasScale)
+{
+    Step();
+    EXPECT_EQ(Screen::width(), kWidth);
+    EXPECT_EQ(Screen::height(), kHeight);
+    float before = TestCanvasScale();
+    backend->ResizeWindow(640, 480);
+    Step();
+    EXPECT_EQ(Screen::width(), 640);
+    EXPECT_EQ(Screen::height(), 480);
+    EXPECT_NEAR(TestCanvasScale(), before * 2.0f, 1e-4f);
+    Texture frame = backend->ReadFrame();
+    EXPECT_EQ(frame.Width(), 640);
+    EXPECT_EQ(frame.Height(), 480);
+    // Desktops show no on-screen keyboard.
+    EXPECT_FALSE(TouchScreenKeyboard::visible());
+}
+
+} // namespace
