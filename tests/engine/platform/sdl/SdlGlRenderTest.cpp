@@ -40,6 +40,10 @@ protected:
         camera = eye->AddComponent<Camera>();
         camera->clearFlags = CameraClearFlags::SOLID_COLOR;
         camera->backgroundColor = Color(0.2f, 0.3f, 0.4f);
+        // A yellow line across the picture, drawn after the camera.
+        camera->onPostRender.AddListener([](Camera* c) {
+            c->postRenderLines.Add({-20, -0.2f, 0}, {20, -0.2f, 0}, Color(1, 1, 0));
+        });
 
         Cube("Red", {-2.5f, 1.5f, 0}, Color(1, 0, 0));
         Cube("Green", {0, 1.5f, 0}, Color(0, 1, 0));
@@ -116,6 +120,15 @@ TEST_F(SdlGlRenderTest, DrawsCubesTransparencyTexturesAndUi)
     auto culled = At({0, -1.2f, -1.5f});
     EXPECT_TRUE(near(Pixel(frame, culled.x, culled.y), {51, 77, 102}));
 
+    // The post-render line crosses the middle column.
+    auto line = At({0, -0.2f, 0});
+    bool yellow = false;
+    for (int y = line.y - 1; y <= line.y + 1; ++y) {
+        auto px = Pixel(frame, line.x, y);
+        yellow = yellow || (px[0] > 200 && px[1] > 200 && px[2] < 60);
+    }
+    EXPECT_TRUE(yellow);
+
     // The picture keeps its top row up; the second quad shows the right half.
     auto topLeft = At({-3.0f, -1.5f, 0}), bottomRight = At({-2.0f, -2.5f, 0});
     auto tl = Pixel(frame, topLeft.x, topLeft.y);
@@ -164,6 +177,43 @@ TEST_F(SdlGlRenderTest, WritesTheLastFrameAsPng)
     Texture frame = backend->ReadFrame();
     EXPECT_EQ(loaded.Width(), kWidth);
     EXPECT_EQ(loaded.Pixels(), frame.Pixels());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SdlWindowTest, MasksClipAndRichTextKeepsItsColours)
+{
+    BuildMaskedPanelAndRichLabel();
+    Step();
+    Texture frame = backend->ReadFrame();
+    // Inside the viewport the white content shows; just outside it (where the
+    // content also reaches) the empty screen does.
+    EXPECT_EQ(Pixel(frame, 25, 105), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(Pixel(frame, 115, 155), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(Pixel(frame, 125, 105), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(Pixel(frame, 25, 165), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(Pixel(frame, 15, 105), (std::array<int, 3>{0, 0, 0}));
+    // The label: red glyphs on its left, blue ones after them.
+    int red = 0, blue = 0, redAfterBlue = 0;
+    int firstBlueX = kWidth;
+    for (int x = 20; x < 300; ++x)
+        for (int y = 180; y < 230; ++y) {
+            auto p = Pixel(frame, x, y);
+            if (p[0] > 150 && p[2] < 60) {
+                ++red;
+                if (x > firstBlueX)
+                    ++redAfterBlue;
+            }
+            if (p[2] > 150 && p[0] < 60) {
+                ++blue;
+                firstBlueX = std::min(firstBlueX, x);
+            }
+        }
+    EXPECT_GT(red, 30);
+    EXPECT_GT(blue, 30);
+    EXPECT_EQ(redAfterBlue, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -37,4 +38,31 @@ float TestCanvasScale()
         canvas->matchWidthOrHeight = 0.5f;
     }
     return canvas->scaleFactor();
+}
+
+void BuildMaskedPanelAndRichLabel()
+{
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->scaleWithScreenSize = false;
+    auto place = [](GameObject* go, Vector2 position, Vector2 size) {
+        auto* rt = RectTransform::Get(go);
+        rt->anchorMin = rt->anchorMax = Vector2(0, 0);
+        rt->pivot = Vector2(0, 0);
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+    };
+    GameObject* viewport = GameObject::Create("Viewport", canvasObject->transform());
+    place(viewport, {20, 100}, {100, 60});
+    viewport->AddComponent<RectMask2D>();
+    GameObject* content = GameObject::Create("Content", viewport->transform());
+    place(content, {-50, -50}, {300, 300});
+    content->AddComponent<Image>();
+
+    GameObject* label = GameObject::Create("Rich", canvasObject->transform());
+    place(label, {20, 180}, {280, 50});
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 32;
+    text->color = Vector4(0, 0, 1, 1);
+    text->SetText("<color=#ff0000><b>RED</b></color> blue");
 }

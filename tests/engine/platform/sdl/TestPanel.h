@@ -7,3 +7,7 @@
 void BuildTestPanel();
 // Screen-scaled canvas (reference 1920 x 1080, match 0.5); returns its scale factor now.
 float TestCanvasScale();
+// A RectMask2D viewport of 100 x 60 at screen pixel (20, 100) holding a white
+// 300 x 300 picture, and above it a 32 px label of a red "<b>RED</b>" and a
+// plain blue "blue" at screen pixel (20, 180), 280 x 50.
+void BuildMaskedPanelAndRichLabel();
