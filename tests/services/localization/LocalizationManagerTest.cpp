@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -79,6 +80,11 @@ struct DocumentCase {
     std::map<std::string, std::string> texts; // what the dictionary holds afterwards
     const char* warning;                      // a fragment of the warning logged, or null
 };
+
+void PrintTo(const DocumentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MalformedDocumentTest : public LocalizationTest, public ::testing::WithParamInterface<DocumentCase> {};
 
