@@ -2,6 +2,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/LayoutSizes.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -13,7 +14,6 @@ class Graphic;
 class LayoutElement;
 class LayoutGroup;
 class RectTransform;
-struct LayoutSizes;
 
 // The root of a UI: its rectangle, its scale on the screen, the layout pass
 // and the order in which the pointer finds its graphics.

@@ -6,6 +6,8 @@
 #include "services/hub/SceneNames.h"
 #include "services/loader/LoaderManager.h"
 #include "services/loader/LoadingScreenBuilder.h"
+#include "services/localization/LocalizationBuilder.h"
+#include "services/messages/MessageServicesBuilder.h"
 #include "services/online/OnlineManager.h"
 
 Managers* BuildHub(const HubConfig& config)
@@ -19,6 +21,8 @@ Managers* BuildHub(const HubConfig& config)
     database->packageFolder = config.packageFolder;
     managers->database = database;
     managers->loader = BuildLoader(hub->transform());
+    BuildLocalization(managers, hub->transform());
+    BuildMessageServices(managers, hub->transform());
     OnlineManager* online = hub->AddComponent<OnlineManager>();
     online->url = OnlineManager::UrlPattern(config.settings.serverBaseAddress);
     online->timeoutSeconds = static_cast<int>(config.settings.requestTimeoutSeconds + 0.5);
