@@ -212,6 +212,48 @@ TEST_F(DatabaseUpgradeTest, ACarryThatFailsKeepsThePreviousFileAndGoesOn)
     EXPECT_EQ(Read(DbPath()).names.size(), 3u);
 }
 
+TEST_F(DatabaseUpgradeTest, AnErrorThatIsNoDamagePutsThePreviousFileBackAndEnds)
+{
+    MakeUserFile("10.0", "10.5");
+    {
+        auto s = NewService();
+        s->Connect(DbPath());
+        s->Connection()->Execute("DROP TABLE Zona");
+    }
+    UpgradeResult r = Upgrade();
+    EXPECT_EQ(r.kind, UpgradeResult::Kind::FAILED);
+    EXPECT_TRUE(r.mustEnd());
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_FALSE(fs::exists(OldPath()));
+    auto s = NewService();
+    s->Connect(DbPath()); // the user's own file, untouched
+    EXPECT_EQ(s->Connection()->QueryTexts("SELECT nombre FROM Configuracion").size(), 3u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Fallo al actualizar la aplicación en Upgrade."));
+}
+
+TEST_F(DatabaseUpgradeTest, ACustomLineThatDoesNotDecodeIsLeftBehindAndTheRestCarried)
+{
+    MakeUserFile("10.0", "10.5");
+    {
+        auto s = NewService();
+        s->Connect(DbPath());
+        CustomLineData good;
+        good.id = "line-1";
+        good.name = "Cutting cell";
+        s->CreateCustomLine(good);
+        s->Connection()->Execute("INSERT INTO custom_lines (Name, Id, Remote, ItemsData) VALUES (?, ?, ?, ?)",
+                                 std::string("broken"), std::string("line-2"), 0,
+                                 std::vector<std::uint8_t>{0, 1, 2, 3});
+    }
+    ASSERT_EQ(Upgrade().kind, UpgradeResult::Kind::CARRIED);
+    auto s = NewService();
+    s->Connect(DbPath());
+    std::vector<CustomLineData> lines = s->GetCustomLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].id, "line-1");
+    EXPECT_EQ(Read(DbPath()).names.size(), 3u);
+}
+
 // Runs the upgrade in a child process that is killed at the named step,
 // then starts again and checks that every row survived.
 TEST_F(DatabaseUpgradeTest, AKillAtAnyStepLosesNoRow)
