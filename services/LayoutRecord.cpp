@@ -175,8 +175,8 @@ bool SameArray(const ItemParameterNameArray& a, const ItemParameterNameArray& b)
     return a == b || (a && b && *a == *b);
 }
 
-// Texts compared by content in an open-addressing set; the texts must
-// outlive the set.
+// Texts compared by content in an open-addressing set (seeded hash: keys
+// come from outside); the texts must outlive the set.
 class TextSet {
 public:
     explicit TextSet(std::size_t expected)
@@ -241,7 +241,7 @@ bool operator==(const Item& a, const Item& b)
 void ItemSaveDictionary::IndexEntry(std::size_t entry) const
 {
     std::size_t mask = _slots.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(_entries[entry].key) & mask;
+    std::size_t slot = std::size_t(NrbfText::Hash(_entries[entry].key)) & mask;
     while (_slots[slot] != 0)
         slot = (slot + 1) & mask;
     _slots[slot] = std::uint32_t(entry + 1);
@@ -260,7 +260,7 @@ std::size_t ItemSaveDictionary::IndexOf(std::string_view key) const
             IndexEntry(i);
     }
     std::size_t mask = _slots.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(key) & mask;
+    std::size_t slot = std::size_t(NrbfText::Hash(key)) & mask;
     while (std::uint32_t s = _slots[slot]) {
         if (_entries[s - 1].key == key)
             return s - 1;

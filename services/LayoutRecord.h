@@ -148,6 +148,7 @@ struct SaveData {
 //   record starts at the stored count.
 class ItemList {
 public:
+    // Throws std::length_error past 2^31 - 1 items.
     void Add(Item item);
 
     const std::vector<Item>& Items() const { return _items; }
@@ -168,8 +169,10 @@ private:
     std::int32_t _version = 0;
 };
 
-// The stored forms. Writing throws LayoutRecordError for a record the format
-// cannot hold (a text that is not UTF-8, a length beyond 2^31 - 1). Reading
+// The stored forms. Writing stores each distinct text once and refers to it
+// afterwards (an item's identifier refers to its table key, a child's parent
+// identifier to the parent's), and throws LayoutRecordError for a record the
+// format cannot hold (a text that is not UTF-8, a length beyond 2^31 - 1). Reading
 // accepts any valid MS-NRBF stream of these classes (matched by class name,
 // whatever their library), in any record order, and throws LayoutRecordError,
 // and nothing else, for anything else: a malformed or truncated stream, a root

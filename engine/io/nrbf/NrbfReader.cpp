@@ -42,6 +42,12 @@ const char* RecordName(std::uint8_t type)
     return nullptr;
 }
 
+// Ids far from the writer's numbering come from outside: hashed with the
+// process seed so that crafted ids cannot pile into one bucket.
+struct IdHash {
+    std::size_t operator()(std::int32_t id) const { return std::size_t(NrbfText::Hash(id)); }
+};
+
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, NrbfChunkedVector<NrbfObject>& objects,
@@ -601,9 +607,9 @@ private:
     NrbfChunkedVector<NrbfValue>& _values;
     std::vector<NrbfClassInfo>& _classes;
 
-    std::unordered_set<std::int32_t> _libraries;
+    std::unordered_set<std::int32_t, IdHash> _libraries;
     std::vector<std::uint32_t> _dense; // |id| -> object index + 1
-    std::unordered_map<std::int32_t, std::uint32_t> _sparse;
+    std::unordered_map<std::int32_t, std::uint32_t, IdHash> _sparse;
     std::array<std::vector<NrbfValue>, NrbfReader::MAX_DEPTH + 2> _scratch;
 };
 

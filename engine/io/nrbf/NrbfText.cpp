@@ -2,7 +2,9 @@
 
 #include "engine/io/nrbf/NrbfTypes.h"
 
+#include <chrono>
 #include <cstring>
+#include <random>
 #include <string>
 
 bool NrbfText::IsValidUtf8(std::string_view text)
@@ -104,11 +106,33 @@ constexpr std::uint64_t K2 = 0x8ebc6af09c88c6e3ull;
 
 } // namespace
 
+std::uint64_t NrbfText::HashSeed()
+{
+    static const std::uint64_t seed = [] {
+        std::uint64_t s;
+        try {
+            std::random_device device;
+            s = (std::uint64_t(device()) << 32) ^ device();
+        } catch (const std::exception&) {
+            // No random device: the clock and where this code was loaded still differ per run.
+            s = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                reinterpret_cast<std::uintptr_t>(&HashSeed);
+        }
+        return Mix(s ^ K2, K1);
+    }();
+    return seed;
+}
+
+std::uint64_t NrbfText::Hash(std::int32_t key)
+{
+    return Mix(std::uint64_t(std::uint32_t(key)) ^ HashSeed(), K1);
+}
+
 std::uint64_t NrbfText::Hash(std::string_view text)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t n = text.size();
-    std::uint64_t seed = K0 ^ n;
+    std::uint64_t seed = K0 ^ n ^ HashSeed();
     std::uint64_t a;
     std::uint64_t b;
     if (n <= 16) {

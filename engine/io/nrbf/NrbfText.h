@@ -21,8 +21,14 @@ public:
     static std::size_t EncodeLength(std::uint32_t length, std::uint8_t* out);
     static std::size_t PrefixSize(std::uint32_t length);
 
-    // A fast 64-bit hash of the bytes, for tables of texts.
+    // A fast 64-bit hash of the bytes, for tables of texts. Seeded with
+    // HashSeed(), so values differ between runs; nothing stored depends on them.
     static std::uint64_t Hash(std::string_view text);
+    // The same for a 32-bit key such as an object id.
+    static std::uint64_t Hash(std::int32_t key);
+    // Drawn once per process at random: tables keyed by outside data hash
+    // with it, so crafted input cannot make its keys collide.
+    static std::uint64_t HashSeed();
 
     // Appends the prefixed text; throws NrbfError, naming `what`, for a text
     // that is not valid UTF-8 or too long.
