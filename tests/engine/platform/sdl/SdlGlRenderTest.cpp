@@ -217,3 +217,27 @@ TEST_F(SdlWindowTest, MasksClipAndRichTextKeepsItsColours)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SdlWindowTest, AFocusedInputFieldShowsABlinkingCaret)
+{
+    GameObject* field = BuildFocusedInputField();
+    Step(); // frame time 0.1 s: the caret is on
+    Texture on = backend->ReadFrame();
+    int x = FocusedFieldCaretX(field);
+    auto darkColumn = [&](const Texture& t) {
+        int dark = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int y = 22; y < 58; ++y)
+                if (Pixel(t, x + dx, y)[0] < 80)
+                    ++dark;
+        return dark;
+    };
+    EXPECT_GT(darkColumn(on), 15);
+    Frame(0.5f); // 0.6 s: off
+    backend->Render();
+    EXPECT_EQ(darkColumn(backend->ReadFrame()), 0);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -66,3 +67,36 @@ void BuildMaskedPanelAndRichLabel()
     text->color = Vector4(0, 0, 1, 1);
     text->SetText("<color=#ff0000><b>RED</b></color> blue");
 }
+
+GameObject* BuildFocusedInputField()
+{
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>()->scaleWithScreenSize = false;
+    GameObject* go = GameObject::Create("Field", canvasObject->transform());
+    auto* rt = RectTransform::Get(go);
+    rt->anchorMin = rt->anchorMax = Vector2(0, 0);
+    rt->pivot = Vector2(0, 0);
+    rt->anchoredPosition = Vector2(20, 20);
+    rt->sizeDelta = Vector2(200, 40);
+    go->AddComponent<Image>();
+    GameObject* label = GameObject::Create("Text", go->transform());
+    RectTransform::Get(label)->Stretch();
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 24;
+    text->color = Vector4(0, 0, 0, 1);
+    text->richText = false;
+    auto* field = go->AddComponent<InputField>();
+    field->textComponent = text;
+    field->SetText("abc");
+    field->ActivateInputField();
+    return go;
+}
+
+int FocusedFieldCaretX(GameObject* go)
+{
+    auto* field = go->GetComponent<InputField>();
+    Text* text = field->textComponent.get();
+    CaretLocation caret = text->layout().CaretPosition(field->model().caretPosition());
+    return static_cast<int>(20.0f + caret.x);
+}
+

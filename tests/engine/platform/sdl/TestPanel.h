@@ -11,3 +11,9 @@ float TestCanvasScale();
 // 300 x 300 picture, and above it a 32 px label of a red "<b>RED</b>" and a
 // plain blue "blue" at screen pixel (20, 180), 280 x 50.
 void BuildMaskedPanelAndRichLabel();
+// A focused input field at screen pixel (20, 20), 200 x 40, with a black
+// 24 px text "abc" and the caret at its end. Returns the field's object.
+class GameObject;
+GameObject* BuildFocusedInputField();
+// The caret's screen x of that field's text (from its layout), rounded down.
+int FocusedFieldCaretX(GameObject* field);
