@@ -612,15 +612,11 @@ public:
         throw LayoutRecordError(std::string(_what) + ": " + message);
     }
 
-    // The class object a value holds, checked to be of `role`; null for a
-    // null value when `nullable`.
-    const NrbfObject* ClassValue(NrbfValue v, Role role, std::string_view member, bool nullable = false)
+    // The class object a value holds, checked to be of `role`.
+    const NrbfObject* ClassValue(NrbfValue v, Role role, std::string_view member)
     {
-        if (v.kind == NrbfValueKind::NULLS) {
-            if (nullable)
-                return nullptr;
+        if (v.kind == NrbfValueKind::NULLS)
             Fail(std::string(member) + " is null");
-        }
         if (v.kind != NrbfValueKind::OBJECT)
             Fail(std::string(member) + " is a primitive value, not " + Record(RoleName(role)));
         const NrbfObject& object = _g.Object(v.payload);
@@ -629,7 +625,8 @@ public:
         return &object;
     }
 
-    // Index of `field` of the role's members in the object's class.
+    // The value of the role's member number `field` (in the order this file
+    // lists them), wherever the object's class puts it.
     NrbfValue Field(const NrbfObject& object, std::size_t field) { return Field(object, MapOf(object), field); }
 
     NrbfValue Field(const NrbfObject& object, const Map& map, std::size_t field) const
