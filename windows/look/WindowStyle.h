@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/ui/ColorBlock.h"
+#include "engine/ui/TextAnchor.h"
+
+#include <string>
+
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class ScrollRect;
+class Text;
+class Toggle;
+class Transform;
+
+// The one visual language of the window scenes: palette, type scale, grid
+// and the small builders every window is made of, so that all windows, panels
+// and dialogs look alike at every screen size.
+//
+// Controls take white graphics and get their colour from their state tints:
+// slate chrome for ordinary controls, the accent for the primary action and
+// the selection, red only for destructive confirmations. Every control shows
+// hover, press, focus (selected) and disabled states.
+class WindowStyle {
+public:
+    // Palette.
+    static constexpr Vector4 kChrome{0.451f, 0.518f, 0.557f, 1.0f};      // slate mid tone
+    static constexpr Vector4 kChromeDark{0.282f, 0.329f, 0.357f, 1.0f};  // title bars, pressed
+    static constexpr Vector4 kChromeLight{0.596f, 0.655f, 0.690f, 1.0f}; // hover
+    static constexpr Vector4 kPanel{0.969f, 0.973f, 0.976f, 1.0f};       // near-white panels
+    static constexpr Vector4 kPanelLine{0.878f, 0.894f, 0.906f, 1.0f};   // rows, separators
+    static constexpr Vector4 kBackdrop{0.133f, 0.161f, 0.180f, 0.6f};    // behind dialogs
+    static constexpr Vector4 kAccent{0.086f, 0.467f, 0.851f, 1.0f};      // primary action, selection
+    static constexpr Vector4 kAccentDark{0.055f, 0.361f, 0.690f, 1.0f};
+    static constexpr Vector4 kDanger{0.776f, 0.157f, 0.157f, 1.0f};      // destructive confirmations
+    static constexpr Vector4 kText{0.129f, 0.157f, 0.176f, 1.0f};        // on panels
+    static constexpr Vector4 kTextOnChrome{1.0f, 1.0f, 1.0f, 1.0f};      // on chrome and accent
+
+    // Type scale at the reference resolution (DejaVu Sans, the bundled font).
+    static constexpr float kBody = 16.0f;
+    static constexpr float kLabel = 20.0f;
+    static constexpr float kHeading = 24.0f;
+    static constexpr float kTitle = 32.0f;
+
+    // Spacing grid and the smallest touch target.
+    static constexpr float kGrid = 8.0f;
+    static constexpr float kTouch = 48.0f;
+    // Height of a folder or list row and of the bars above the panels.
+    static constexpr float kRowHeight = 64.0f;
+    static constexpr float kBarHeight = 64.0f;
+
+    enum class Kind { CHROME, PRIMARY, DANGER, ROW };
+
+    // State tints of a control of the given kind.
+    static ColorBlock Colors(Kind kind);
+
+    // An object with a rect transform under `parent`, stretched over it with
+    // the given insets (left, bottom, right, top) in canvas units.
+    static GameObject* Stretched(const std::string& name, Transform* parent, float left = 0, float bottom = 0,
+                                 float right = 0, float top = 0);
+    // A band across the top of the parent, `height` tall, `top` below its upper edge.
+    static GameObject* TopBand(const std::string& name, Transform* parent, float height, float top = 0);
+    // A box of the given size, centred in the parent.
+    static GameObject* Centered(const std::string& name, Transform* parent, float width, float height);
+
+    // A plain coloured image (no pointer target unless asked).
+    static Image* Fill(GameObject* go, Vector4 color, bool raycastTarget = false);
+    // A label stretched over its object.
+    static Text* Label(GameObject* go, const std::string& text, float size = kLabel,
+                       TextAnchor alignment = TextAnchor::MIDDLE_LEFT, Vector4 color = kText);
+    // A push button with a caption: white graphic tinted by `kind`, at least kTouch tall.
+    static Button* MakeButton(GameObject* go, const std::string& caption, Kind kind = Kind::CHROME);
+    // A tab toggle with its caption label (returned through `caption`).
+    static Toggle* MakeTab(GameObject* go, const std::string& caption, Text** captionOut = nullptr);
+    // A vertical scroll list in `go`: viewport, content with a vertical
+    // layout group of rows kRowHeight tall and kGrid apart, and a scrollbar
+    // on the right. Returns the scroll rect; the content is its `content`.
+    static ScrollRect* MakeScrollList(GameObject* go);
+    // A window title bar (chrome, title label at kHeading).
+    static Text* TitleBar(Transform* parent, const std::string& title);
+};
