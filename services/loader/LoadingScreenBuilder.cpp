@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "services/loader/LoaderManager.h"
 #include "services/loader/LoadingAnimation.h"
 #include "services/loader/LogoAnimation.h"
@@ -74,7 +75,17 @@ LoaderManager* BuildLoader(Transform* hub)
 
     GameObject* logo = GameObject::Create("Logo", canvas->transform());
     Centred(logo, Vector2(480, 160), Vector2(0, 120));
-    logo->AddComponent<Image>()->color = kSlate;
+    // The maker's word mark: a picture in the brand's colours, not a text to translate.
+    GameObject* mark = GameObject::Create("Mark", logo->transform());
+    Stretch(mark);
+    Text* word = mark->AddComponent<Text>();
+    word->SetText("VESK");
+    word->fontSize = 96.0f;
+    word->fontStyle = FontStyle::BOLD;
+    word->characterSpacing = 12.0f;
+    word->alignment = TextAnchor::MIDDLE_CENTER;
+    word->color = kSlate;
+    word->raycastTarget = false;
     Animator* logoAnimator = logo->AddComponent<Animator>();
     logoAnimator->AddState("Logo", LogoClip());
     LogoAnimation* logoAnimation = logo->AddComponent<LogoAnimation>();
