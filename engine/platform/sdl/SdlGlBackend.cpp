@@ -73,6 +73,7 @@ struct SdlGlBackend::Impl {
     SdlInput input;
     bool drewFrame = false;
     int pixelWidth = 0, pixelHeight = 0;
+    int windowedWidth = 0, windowedHeight = 0; // the size to come back to from full screen
 
     void UpdateGeometry()
     {
@@ -157,12 +158,27 @@ bool SdlGlBackend::Open(std::string& error)
         return false;
     }
     impl->input.touchFromMouse = _options.touchFromMouse;
+    impl->windowedWidth = _options.width;
+    impl->windowedHeight = _options.height;
     _impl = std::move(impl);
     _impl->UpdateGeometry();
     Screen::SetFullScreen(_options.fullScreen);
     Screen::SetFullScreenListener([this](bool fullScreen) {
-        if (_impl)
-            SDL_SetWindowFullscreen(_impl->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!_impl)
+            return;
+        bool now = (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (now == fullScreen)
+            return;
+        if (fullScreen) {
+            SDL_GetWindowSize(_impl->window, &_impl->windowedWidth, &_impl->windowedHeight);
+            SDL_SetWindowFullscreen(_impl->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowFullscreen(_impl->window, 0);
+            // Not every window manager (or none, as on a bare X server) restores the size.
+            if (_impl->windowedWidth > 0 && _impl->windowedHeight > 0)
+                SDL_SetWindowSize(_impl->window, _impl->windowedWidth, _impl->windowedHeight);
+        }
+        _impl->UpdateGeometry();
     });
     FrameLoop::SetRenderStep([this] { Render(); });
     Log::Info("Window: " + rendererName() + " (video: " + (driver ? driver : "?") + ")");

@@ -215,4 +215,36 @@ TEST_F(SdlGlInputTest, ResizingTheWindowResizesTheScreenAndTheCanvasScale)
     EXPECT_FALSE(TouchScreenKeyboard::visible());
 }
 
+class SdlGlShownWindowTest : public SdlWindowTest {
+protected:
+    SdlGlOptions Options() override
+    {
+        SdlGlOptions o = SdlWindowTest::Options();
+        o.hidden = false;
+        return o;
+    }
+};
+
+TEST_F(SdlGlShownWindowTest, FullScreenFillsTheDisplayAndBack)
+{
+    // The X server applies the switch on its own time: give it up to 2 s.
+    auto settle = [&](int width) {
+        for (int i = 0; i < 100 && Screen::width() != width; ++i) {
+            SDL_Delay(20);
+            Step();
+        }
+    };
+    Step();
+    Screen::SetFullScreen(true);
+    settle(1280);
+    EXPECT_TRUE(Screen::fullScreen());
+    EXPECT_EQ(Screen::width(), 1280); // the private display's size
+    EXPECT_EQ(Screen::height(), 1024);
+    Screen::SetFullScreen(false);
+    settle(kWidth);
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_EQ(Screen::width(), kWidth);
+    EXPECT_EQ(Screen::height(), kHeight);
+}
+
 } // namespace
