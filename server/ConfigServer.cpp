@@ -482,6 +482,8 @@ ConfigServer::ConfigServer(ServerStore& store, ServerSettings settings) : _impl(
     // Keep-alive connections serve many requests each (a client polls often).
     _impl->http.set_keep_alive_max_count(1000);
     _impl->http.set_keep_alive_timeout(5);
+    // Small answers go out at once instead of waiting for the delayed ACK of the last one.
+    _impl->http.set_tcp_nodelay(true);
     _impl->http.set_read_timeout(10);
     _impl->http.set_write_timeout(10);
     _impl->Routes();
