@@ -49,6 +49,12 @@ void UpdateLocalDatabase::Syncronize(std::function<void()> action)
         RequestSyncronize(Error("no REST client"));
         return;
     }
+    if (SessionManager::session.token.empty()) {
+        // No login behind this refresh: nothing goes to the server.
+        Log::Warning("UpdateLocalDatabase: no session token; the local mirror stays as it is");
+        RequestSyncronize(Error("no session token"));
+        return;
+    }
     Ref<UpdateLocalDatabase> self(this);
     cachedOnline->GetSyncronize(SessionManager::session.token,
         [self](const OnlineResult<std::optional<DataSyncronize>>& o) {

@@ -29,7 +29,8 @@ public:
     OneShotEvent<> syncronizationEvent;
 
     // Queues `action`, raises the waiting panel and asks for the snapshot
-    // with the current session's token. Actions queued by several calls
+    // with the current session's token (without a token nothing is sent and
+    // the refresh ends as a failed one). Actions queued by several calls
     // before an answer all run at the first answer.
     void Syncronize(std::function<void()> action);
 

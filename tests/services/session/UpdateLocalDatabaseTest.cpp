@@ -200,6 +200,7 @@ TEST_F(SessionMirrorTest, AFailedOrPartialSnapshotChangesNothingAndStillRunsTheA
 
 TEST_F(SessionMirrorTest, AZoneWithAnEmptyProjectArrayAddsNoProject)
 {
+    session().token = "t-stub";
     StubServer stub;
     stub.Set("data_syncronize", {200, R"({"zonas":[{"id":5,"nombre":"Este","proyectos":[]},
         {"id":6,"nombre":"Oeste","proyectos":[{"id":61,"nombre":"A","zona_id":6},{"id":62,"nombre":"B","zona_id":6}]}],
@@ -267,4 +268,16 @@ TEST_F(SessionMirrorViewerTest, ViewerDropsUserLinksOfUsersThatNeverLoggedInHere
     EXPECT_EQ(Refresh(), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Proyecto_User WHERE User_Id = 3"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Proyecto_User WHERE User_Id = 77"), 0);
+}
+
+TEST_F(SessionMirrorTest, WithoutATokenNothingIsSentAndTheMirrorStays)
+{
+    StubServer stub;
+    stub.Set("data_syncronize", {200, R"({"zonas":[],"configuraciones_proyectos":[],"proyectos_users":[]})"});
+    hub->managers->online->url = OnlineManager::UrlPattern(stub.BaseUrl());
+    db().Execute("INSERT INTO Zona (Id, Nombre) VALUES (99, 'Kept')");
+    EXPECT_EQ(Refresh(), 1);
+    EXPECT_EQ(stub.Hits("data_syncronize"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Zona WHERE Id = 99"), 1);
+    EXPECT_EQ(PanelCount(), 0);
 }
