@@ -273,3 +273,16 @@ TEST_F(LoginWindowViewerTest, TheViewerRingFocusesTheFirstFieldAndReturnDoesNoth
     EXPECT_TRUE(button().IsInteractable());
     EXPECT_EQ(hub->sessions().sessionManagerEvent.listenerCount(), 0u);
 }
+
+TEST_F(LoginWindowTest, ASessionThatCannotBeStoredShowsItsMessageAndEnablesTheButton)
+{
+    OpenWindow();
+    db().Execute("DROP TABLE Session");
+    Fill(ReferenceServer::EDITOR_EMAIL, ReferenceServer::EDITOR_PASSWORD);
+    button().Click();
+    ASSERT_TRUE(WaitForAnswer());
+    EXPECT_EQ(message(), Message(402));
+    EXPECT_TRUE(button().IsInteractable());
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(window->gameObject()->activeSelf());
+}
