@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Color.h"
 #include "engine/render/ComponentEvent.h"
 #include "engine/render/Layers.h"
@@ -12,14 +13,6 @@
 
 enum class CameraClearFlags { SKYBOX, SOLID_COLOR, DEPTH, NOTHING };
 
-// A rectangle: position of the lower-left corner and size.
-struct Rect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 // Looks along its object's forward axis (+z) with a perspective (vertical
 // field of view) or orthographic (half the view height) projection.
