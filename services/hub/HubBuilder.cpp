@@ -9,6 +9,7 @@
 #include "services/localization/LocalizationBuilder.h"
 #include "services/messages/MessageServicesBuilder.h"
 #include "services/online/OnlineManager.h"
+#include "services/session/SessionServicesBuilder.h"
 
 Managers* BuildHub(const HubConfig& config)
 {
@@ -28,5 +29,6 @@ Managers* BuildHub(const HubConfig& config)
     online->timeoutSeconds = static_cast<int>(config.settings.requestTimeoutSeconds + 0.5);
     online->cachedDatabase = database;
     managers->online = online;
+    BuildSessionServices(managers, hub, config.settings);
     return managers;
 }

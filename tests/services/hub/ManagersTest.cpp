@@ -11,6 +11,16 @@
 
 namespace {
 
+// A hub that opens nothing: no folders, made-up encryption settings.
+HubConfig TestConfig()
+{
+    HubConfig c;
+    c.settings.passPhrase = "pass phrase for tests";
+    c.settings.salt = "0123456789abcdef";
+    c.settings.initialisationVector = "fedcba9876543210";
+    return c;
+}
+
 class HubTest : public EngineTest {
 protected:
     void SetUp() override
@@ -36,7 +46,7 @@ protected:
 
 TEST_F(HubTest, FirstHubRegistersAndSurvivesSceneChanges)
 {
-    SceneManager::RegisterScene("Upgrade", [] { BuildHub(HubConfig{}); });
+    SceneManager::RegisterScene("Upgrade", [] { BuildHub(TestConfig()); });
     SceneManager::RegisterScene("Other", [] {});
     SceneManager::LoadScene("Upgrade");
     Managers* hub = Managers::instance.get();
@@ -52,7 +62,7 @@ TEST_F(HubTest, FirstHubRegistersAndSurvivesSceneChanges)
 
 TEST_F(HubTest, ASecondHubDestroysItselfAndLeavesTheFirstAsItWas)
 {
-    Managers* first = BuildHub(HubConfig{});
+    Managers* first = BuildHub(TestConfig());
     first->isAppInitialized = true;
     Ref<SceneNames> firstNames = first->sceneNames;
     ServiceProbe::awakes = 0;
@@ -74,11 +84,11 @@ TEST_F(HubTest, ASecondHubDestroysItselfAndLeavesTheFirstAsItWas)
 
 TEST_F(HubTest, AHubMadeAfterTheRegisteredOneWasDestroyedRegisters)
 {
-    Managers* first = BuildHub(HubConfig{});
+    Managers* first = BuildHub(TestConfig());
     Destroy(first->gameObject());
     Frame();
     EXPECT_FALSE(Managers::instance);
-    Managers* second = BuildHub(HubConfig{});
+    Managers* second = BuildHub(TestConfig());
     EXPECT_EQ(Managers::instance.get(), second);
 }
 
