@@ -1,0 +1,90 @@
+#include "engine/ui/text/Utf8.h"
+#include "tests/windows/WindowsFixture.h"
+#include "windows/configuration/BreadcrumbActions.h"
+#include "windows/configuration/ZonaFilter.h"
+#include "windows/scenes/WindowsScene.h"
+
+namespace {
+
+class BreadcrumbTest : public WindowsTest {
+protected:
+    BreadcrumbActions* Actions() { return Part("WindowConfiguration/Header/Breadcrumb")->GetComponent<BreadcrumbActions>(); }
+    const RichTextDocument& Document()
+    {
+        return Part("WindowConfiguration/Header/Breadcrumb")->GetComponent<Text>()->layout().document();
+    }
+};
+
+TEST(BreadcrumbCut, NamesOf26CharactersOrMoreKeepTheirFirst21)
+{
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"Zona 25 caracteres exact", "Zona 25 caracteres exact"},
+        {std::string(25, 'a'), std::string(25, 'a')},
+        {std::string(26, 'b'), std::string(21, 'b') + "..."},
+        // Characters, not bytes: 26 accented letters are cut as 21 letters.
+        {[] { std::string s; for (int i = 0; i < 26; ++i) s += "\xC3\xB1"; return s; }(),
+         [] { std::string s; for (int i = 0; i < 21; ++i) s += "\xC3\xB1"; return s + "..."; }()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BreadcrumbActions::CutName(c.name), c.shown) << c.name;
+}
+
+TEST_F(BreadcrumbTest, MarkupInNamesShowsAsPlainTextAndNeverMakesOrMovesALink)
+{
+    const std::string hostileZone = "<b>N</b></link><link=\"id_zone\">x";
+    const std::string hostileClient = "<color=red>C</color> {0}";
+    Mirror({MakeZona(1, hostileZone)}, {MakeProyecto(5, 1, hostileClient)});
+    OpenSession();
+    sessions().currentZone = MakeZona(1, hostileZone);
+    sessions().currentProject = MakeProyecto(5, 1, hostileClient);
+    BuildWindowsScene();
+    Frame();
+
+    const RichTextDocument& doc = Document();
+    ASSERT_EQ(doc.links.size(), 3u);
+    EXPECT_EQ(doc.links[0].id, "id_zone");
+    EXPECT_EQ(doc.links[1].id, "id_zoneSelected");
+    EXPECT_EQ(doc.links[2].id, "id_peopleSelected");
+    const std::string home = hub->localization->GetLocalizedValue("vesk_home");
+    const std::string cutZone = BreadcrumbActions::CutName(hostileZone);
+    EXPECT_EQ(Utf8::Encode(doc.text), home + " > " + cutZone + " > " + hostileClient);
+    for (const RichTextSpan& span : doc.spans) {
+        EXPECT_FALSE(span.bold);
+        EXPECT_FALSE(span.color.has_value());
+    }
+    // The zone's link covers exactly the zone's shown name.
+    EXPECT_EQ(doc.links[1].length, Utf8::Length(cutZone));
+
+    // The folder rows show the names as they stand too.
+    Actions()->BreadcrumbZone(); // back to the zone folders
+    Frame();
+    auto rows = Part("WindowConfiguration/Body/ZoneFolders")->GetComponentsInChildren<ZonaFilter>(false);
+    ASSERT_EQ(rows.size(), 1u);
+    const RichTextDocument& row = rows[0]->folderName->layout().document();
+    EXPECT_EQ(Utf8::Encode(row.text), hostileZone);
+    EXPECT_TRUE(row.links.empty());
+}
+
+TEST_F(BreadcrumbTest, ALanguageUpdateChangesTheHomeTextAtTheNextRebuildOnly)
+{
+    BuildWindowsScene();
+    Frame();
+    SessionManager::session.isLogged = true;
+    gate().LoginInitializeCallback(true);
+    Frame();
+    BreadcrumbActions* actions = Actions();
+    const std::string before = Utf8::Encode(Document().text);
+    hub->localization->localizedText["vesk_home"] = "Casa";
+    hub->localization->PopulateLocalization();
+    EXPECT_EQ(actions->inicioText, "Casa");
+    EXPECT_EQ(Utf8::Encode(Document().text), before);
+    actions->InitializeBreadcrumb();
+    EXPECT_EQ(Utf8::Encode(Document().text), "Casa");
+}
+
+} // namespace
