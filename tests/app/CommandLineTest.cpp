@@ -21,11 +21,20 @@ TEST(CommandLineTest, ReadsEditionBackendAndRunTime)
     EXPECT_DOUBLE_EQ(*CommandLine::Parse({"--run-seconds=0"}).runSeconds, 0.0);
 }
 
+TEST(CommandLineTest, ReadsTheWindowOptions)
+{
+    CommandLine c = CommandLine::Parse({"--screenshot", "/tmp/last.png", "--touch-from-mouse"});
+    ASSERT_TRUE(c.screenshotPath.has_value());
+    EXPECT_EQ(*c.screenshotPath, "/tmp/last.png");
+    EXPECT_TRUE(c.touchFromMouse);
+    EXPECT_EQ(*CommandLine::Parse({"--screenshot=a.png"}).screenshotPath, "a.png");
+}
+
 TEST(CommandLineTest, RefusesWhatItDoesNotKnow)
 {
     for (auto args : std::vector<std::vector<std::string>>{
              {"--run-seconds"}, {"--run-seconds", "-1"}, {"--run-seconds", "2s"}, {"--run-seconds", "nan"},
-             {"--window"}, {"viewer"}})
+             {"--window"}, {"viewer"}, {"--screenshot"}, {"--screenshot", "a.png", "--headless"}})
         EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];
 }
 
