@@ -46,7 +46,7 @@ std::string BreadcrumbActions::Piece(const std::string& id, const std::string& s
     return FormatLink(tagLink, id, shownMarkup);
 }
 
-void BreadcrumbActions::Start()
+void BreadcrumbActions::Awake()
 {
     if (!cachedLocalizationManager)
         if (Managers* hub = Managers::instance.get())

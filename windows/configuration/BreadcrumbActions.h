@@ -49,7 +49,11 @@ public:
     std::string Piece(const std::string& id, const std::string& shownMarkup) const;
 
 protected:
-    void Start() override;
+    // Registers UpdateLanguage as a localization listener. Done when the
+    // component wakes (the start-up's activation), not when it starts: the
+    // window is hidden again before its first frame, and the start-up's
+    // publication must reach the breadcrumb before the gate shows it.
+    void Awake() override;
     void OnDestroy() override;
 
 private:

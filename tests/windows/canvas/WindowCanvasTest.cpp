@@ -1,6 +1,9 @@
 #include "engine/scene/Destroy.h"
 #include "engine/scene/Find.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/text/Utf8.h"
+
+#include <utility>
 #include "tests/windows/WindowsFixture.h"
 #include "windows/canvas/WindowCanvas.h"
 #include "windows/configuration/WindowClientFolder.h"
@@ -12,6 +15,7 @@
 #include "windows/edit/WindowEditConfiguration.h"
 #include "windows/login/WindowLogin.h"
 #include "windows/management/WindowManagement.h"
+#include "engine/scene/SceneManager.h"
 #include "windows/scenes/WindowsScene.h"
 
 #include <functional>
@@ -79,6 +83,52 @@ TEST_F(WindowCanvasTest, WithoutSessionTheLoginShowsAfterTheFirstFrameWithEveryt
               hub->localization->GetLocalizedValue("vesk_tabEdit"));
 }
 
+// Loads a scene from inside a frame, as the scene loader does.
+class SceneSwitch : public Behaviour {
+public:
+    std::string scene;
+
+protected:
+    void Update() override
+    {
+        if (!scene.empty())
+            SceneManager::LoadScene(std::exchange(scene, std::string()));
+    }
+};
+
+TEST_F(WindowCanvasTest, LoadedByNameInAFrameTheWindowsArePreparedAtTheEndOfTheFirstFrame)
+{
+    SceneManager::RegisterScene("UI-Windows", BuildWindowsScene);
+    GameObject* switcher = GameObject::Create("Switch");
+    DontDestroyOnLoad(switcher);
+    switcher->AddComponent<SceneSwitch>()->scene = "UI-Windows";
+    SessionManager::session.isLogged = false;
+    Frame();
+    ASSERT_EQ(SceneManager::GetActiveScene().name(), "UI-Windows");
+    WindowCanvas* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    // The scene came in at the end of that frame; its first frame is the next one.
+    EXPECT_TRUE(Part("UITemplates/ZoneFolderTemplate")->activeSelf());
+    EXPECT_TRUE(manager->windowConfigurationReference->gameObject()->activeSelf());
+    Frame();
+    EXPECT_FALSE(manager->windowConfigurationReference->gameObject()->activeSelf());
+    EXPECT_TRUE(manager->windowLoginReference->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(Part("UITemplates/ZoneFolderTemplate")->activeSelf());
+    EXPECT_FALSE(manager->enabled());
+
+    // A login: the zone folders with the home text that the start-up published.
+    SessionManager::session.isLogged = true;
+    gate().LoginInitializeCallback(true);
+    manager->windowLoginReference->HideLoginWindow();
+    Frame();
+    EXPECT_TRUE(Shown("WindowConfiguration/Body/ZoneFolders"));
+    const std::string home = hub->localization->GetLocalizedValue("vesk_home");
+    EXPECT_EQ(Utf8::Encode(Part("WindowConfiguration/Header/Breadcrumb")->GetComponent<Text>()->layout().document().text),
+              home);
+    EXPECT_EQ(Part("WindowConfiguration/Body/Tabs/TabBar/TabEdit/Text")->GetComponent<Text>()->text(),
+              hub->localization->GetLocalizedValue("vesk_tabEdit"));
+}
+
 TEST_F(WindowCanvasTest, WithAnOpenSessionTheTabBarShowsOnTheEditTabWithTheFullPath)
 {
     OpenSession();
@@ -93,6 +143,7 @@ TEST_F(WindowCanvasTest, WithAnOpenSessionTheTabBarShowsOnTheEditTabWithTheFullP
     EXPECT_FALSE(Shown("WindowConfiguration/Body/Tabs/WindowManagement"));
     EXPECT_FALSE(Shown("WindowConfiguration/Body/ZoneFolders"));
     EXPECT_EQ(sessions().currentConfigurationWindow.get(), Part("WindowConfiguration/Body/Tabs"));
+    EXPECT_TRUE(Part("WindowConfiguration/Body/Tabs/TabBar/TabEdit")->GetComponent<Toggle>()->isOn());
     const RichTextDocument& shown =
         Part("WindowConfiguration/Header/Breadcrumb")->GetComponent<Text>()->layout().document();
     ASSERT_EQ(shown.links.size(), 3u);
