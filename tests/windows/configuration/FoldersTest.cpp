@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/text/Utf8.h"
+#include "services/loader/LoaderManager.h"
 #include "services/messages/WindowPopup.h"
 #include "tests/windows/WindowsFixture.h"
 #include "windows/configuration/BreadcrumbLinkSelector.h"
@@ -68,6 +69,20 @@ TEST_F(FoldersTest, AfterLoginTheZoneFoldersShowEveryZoneInTableOrder)
     EXPECT_EQ(Shown(rows[0]->folderName.get()), "Norte");
     EXPECT_EQ(Shown(rows[1]->folderName.get()), "Sur");
     EXPECT_EQ(Path(), Home());
+}
+
+TEST_F(FoldersTest, AfterAnOnlineLoginTheFoldersFollowTheMirrorRefreshWhateverItsOutcome)
+{
+    // Logged out and in again online; without a token the refresh fails at once.
+    SessionManager::session.isLogged = false;
+    Part("WindowConfiguration")->SetActive(false);
+    SessionManager::session.isLogged = true;
+    SessionManager::session.isOnlineConnection = true;
+    gate().LoginInitializeCallback(true);
+    Frames(3);
+    EXPECT_TRUE(WindowsTest::Shown(kZones));
+    EXPECT_EQ(Rows<ZonaFilter>(kZones).size(), 2u); // the mirror as it was
+    EXPECT_EQ(hub->loader->waitPanelCounter, 0);
 }
 
 TEST_F(FoldersTest, WalkingZoneToClientToTabsAndBackWithTheBreadcrumb)
