@@ -2,29 +2,14 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "services/hub/Managers.h"
 #include "services/startup/InitializeApplication.h"
 #include "services/startup/StartingBehaviour.h"
 #include "services/startup/UpgradeManager.h"
+#include "windows/scenes/WindowsScene.h"
+#include "windows/scenes/WindowsViewerScene.h"
 
 #include <string>
-
-namespace {
-
-// The window scenes until their windows are built: the scene's own event
-// system and an empty window canvas.
-void BuildEmptyWindowScene()
-{
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    GameObject* canvas = GameObject::Create("WindowCanvas");
-    RectTransform::Get(canvas);
-    canvas->AddComponent<Canvas>();
-}
-
-} // namespace
 
 void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
 {
@@ -41,6 +26,6 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     SceneManager::RegisterScene("Loading", [] {
         GameObject::Create("InitializeApplication")->AddComponent<InitializeApplication>();
     });
-    SceneManager::RegisterScene("UI-Windows", BuildEmptyWindowScene);
-    SceneManager::RegisterScene("UI-Windows-Viewer", BuildEmptyWindowScene);
+    SceneManager::RegisterScene("UI-Windows", BuildWindowsScene);
+    SceneManager::RegisterScene("UI-Windows-Viewer", BuildWindowsViewerScene);
 }
