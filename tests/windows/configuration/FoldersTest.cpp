@@ -6,6 +6,7 @@
 #include "engine/ui/text/Utf8.h"
 #include "services/loader/LoaderManager.h"
 #include "services/messages/WindowPopup.h"
+#include "services/messages/WindowPopupInfo.h"
 #include "tests/windows/WindowsFixture.h"
 #include "windows/configuration/BreadcrumbLinkSelector.h"
 #include "windows/configuration/ProyectoFilter.h"
@@ -221,6 +222,43 @@ TEST_F(FoldersTest, LogoutAfterConfirmationShowsTheLoginAndClearsTheContext)
     Frame();
     EXPECT_TRUE(WindowsTest::Shown(kZones));
     EXPECT_EQ(Rows<ZonaFilter>(kZones).size(), 2u);
+}
+
+TEST_F(FoldersTest, AZoneWithoutClientsGivesAnEmptyListAndAFailedReadEndsTheFillingQuietly)
+{
+    // "Sur" has one client, a zone unknown to the mirror none.
+    sessions().currentZone = MakeZona(99, "Nadie");
+    Links()->RunLink("id_zoneSelected");
+    Frame();
+    EXPECT_TRUE(WindowsTest::Shown(kClients));
+    EXPECT_TRUE(Rows<ProyectoFilter>(kClients).empty());
+
+    Links()->RunLink("id_zone");
+    Frame();
+    data().CloseConnection();
+    LogCapture log;
+    Links()->RunLink("id_zoneSelected"); // back to the client folders with no database
+    Frame();
+    Links()->RunLink("id_zone");
+    Frame();
+    EXPECT_TRUE(WindowsTest::Shown(kZones));
+    EXPECT_TRUE(Rows<ZonaFilter>(kZones).empty());
+    EXPECT_GE(log.Count(LogLevel::Warning), 1);
+    EXPECT_FALSE(hub->messages->windowPopupInfoReference->gameObject()->activeInHierarchy());
+}
+
+TEST_F(FoldersTest, LogoutWithoutTheLoginWindowIsLoggedAndStops)
+{
+    PreparePopups();
+    auto* window = Part("WindowConfiguration")->GetComponent<WindowConfiguration>();
+    window->windowLogin = nullptr;
+    window->ExitButton();
+    LogCapture log;
+    hub->messages->windowPopupReference->AcceptButton();
+    Frame();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "WindowConfiguration no asignado windowLogin"));
+    EXPECT_TRUE(WindowsTest::Shown(kZones));
+    EXPECT_TRUE(SessionManager::session.isLogged);
 }
 
 } // namespace
