@@ -95,8 +95,10 @@ Routine WindowCanvas::StartUp()
     InitializeWindows();
     if (cachedLocalization)
         cachedLocalization->PopulateLocalization();
-    if (Managers* hub = Managers::instance.get())
-        if (CheckSession* gate = hub->checkSession.get())
-            gate->InitializeSession(windowLoginReference.get(), windowConfigurationReference.get());
+    Managers* hub = Managers::instance.get();
+    if (CheckSession* gate = hub ? hub->checkSession.get() : nullptr)
+        gate->InitializeSession(windowLoginReference.get(), windowConfigurationReference.get());
+    else
+        Log::Warning("WindowCanvas no asignado checkSession"); // no gate: nothing would ever show
     SetEnabled(false);
 }

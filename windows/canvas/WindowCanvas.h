@@ -27,6 +27,7 @@ class WindowZoneFolder;
 //  3. switches itself off.
 // A missing reference logs "WindowCanvas no asignado <field>" and ends the
 // activation or the initialisation at that window; the later steps still run.
+// A hub without a session gate is logged as "WindowCanvas no asignado checkSession".
 class WindowCanvas : public Behaviour {
 public:
     bool executeScript = false;

@@ -47,8 +47,10 @@ Routine WindowCanvasViewer::StartUp()
     ForEachWindow(false);
     if (cachedLocalization)
         cachedLocalization->PopulateLocalization();
-    if (Managers* hub = Managers::instance.get())
-        if (CheckSession* gate = hub->checkSession.get())
-            gate->InitializeViewer(windowLogin.get(), windowViewConfigurationReference.get());
+    Managers* hub = Managers::instance.get();
+    if (CheckSession* gate = hub ? hub->checkSession.get() : nullptr)
+        gate->InitializeViewer(windowLogin.get(), windowViewConfigurationReference.get());
+    else
+        Log::Warning("WindowCanvas no asignado checkSession"); // no gate: nothing would ever show
     SetEnabled(false);
 }

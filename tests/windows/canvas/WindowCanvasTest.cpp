@@ -151,6 +151,17 @@ TEST_F(WindowCanvasTest, WithAnOpenSessionTheTabBarShowsOnTheEditTabWithTheFullP
     EXPECT_NE(Utf8::Encode(shown.text).find("Norte > Espumas Sur"), std::string::npos);
 }
 
+TEST_F(WindowCanvasTest, AHubWithoutSessionGateIsLoggedAndShowsNothing)
+{
+    hub->checkSession = nullptr;
+    LogCapture log;
+    BuildWindowsScene();
+    Frame();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "WindowCanvas no asignado checkSession"));
+    EXPECT_FALSE(Manager()->windowLoginReference->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(Manager()->windowConfigurationReference->gameObject()->activeInHierarchy());
+}
+
 TEST_F(WindowCanvasTest, WithExecuteScriptOffNothingStarts)
 {
     BuildWindowsScene();
