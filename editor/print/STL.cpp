@@ -1,0 +1,238 @@
+#include "editor/print/STL.h"
+
+#include "engine/log/Log.h"
+#include "engine/math/Math.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/GameObject.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 80;
+constexpr std::size_t kFacetSize = 50;
+constexpr float kMinNormalLength = 1e-5f;
+
+// A file created under a fresh temporary name in the target's folder; it is
+// removed again unless Commit() moved it onto the target.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& target) : _target(target)
+    {
+        std::filesystem::path folder = target.parent_path();
+        std::random_device random;
+        // Exclusive creation, so a name someone else holds is never reused.
+        for (int attempt = 0; attempt < 16 && !_file; ++attempt) {
+            char suffix[32];
+            std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", random(), random());
+            _path = folder / ("." + target.filename().string() + suffix);
+            _file = std::fopen(_path.c_str(), "wbx");
+            if (!_file && errno != EEXIST)
+                break;
+        }
+        if (!_file)
+            throw std::system_error(errno, std::generic_category(), "cannot create " + _path.string());
+        _buffer.reserve(kBufferSize);
+    }
+
+    ~TemporaryFile()
+    {
+        if (_file)
+            std::fclose(_file);
+        if (!_committed) {
+            std::error_code ignored;
+            std::filesystem::remove(_path, ignored);
+        }
+    }
+
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    void PutZeros(std::size_t count) { _buffer.insert(_buffer.end(), count, 0); FlushIfFull(); }
+
+    void PutU16(std::uint16_t value)
+    {
+        _buffer.push_back(static_cast<unsigned char>(value));
+        _buffer.push_back(static_cast<unsigned char>(value >> 8));
+    }
+
+    // Little-endian whatever the host's byte order.
+    void PutU32(std::uint32_t value)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            _buffer.push_back(static_cast<unsigned char>(value >> shift));
+    }
+
+    void PutVector(const Vector3& v)
+    {
+        for (int i = 0; i < 3; ++i) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v[i], sizeof bits);
+            PutU32(bits);
+        }
+    }
+
+    void FlushIfFull()
+    {
+        if (_buffer.size() >= kBufferSize)
+            Flush();
+    }
+
+    // Writes everything out to the disk, closes the file and moves it onto
+    // the target (replacing a file of that name in one step).
+    void Commit()
+    {
+        Flush();
+        if (std::fflush(_file) != 0)
+            throw std::system_error(errno, std::generic_category(), "cannot write " + _path.string());
+#if __has_include(<unistd.h>)
+        // On the disk before the rename, so the target is never a half-written file.
+        if (::fsync(fileno(_file)) != 0)
+            throw std::system_error(errno, std::generic_category(), "cannot write " + _path.string());
+#endif
+        std::FILE* file = _file;
+        _file = nullptr;
+        if (std::fclose(file) != 0)
+            throw std::system_error(errno, std::generic_category(), "cannot write " + _path.string());
+        std::filesystem::rename(_path, _target);
+        _committed = true;
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = 1 << 16;
+
+    void Flush()
+    {
+        if (!_buffer.empty() && std::fwrite(_buffer.data(), 1, _buffer.size(), _file) != _buffer.size())
+            throw std::system_error(errno, std::generic_category(), "cannot write " + _path.string());
+        _buffer.clear();
+    }
+
+    std::filesystem::path _target;
+    std::filesystem::path _path;
+    std::FILE* _file = nullptr;
+    std::vector<unsigned char> _buffer;
+    bool _committed = false;
+};
+
+struct Collected {
+    std::vector<std::shared_ptr<const Mesh>> meshes;
+    std::vector<Matrix4> matrices;
+};
+
+Collected CollectMeshes(const std::vector<GameObject*>& objects)
+{
+    Collected out;
+    for (GameObject* object : objects) {
+        if (!object)
+            continue;
+        Matrix4 localToWorld = object->transform()->localToWorldMatrix();
+        for (MeshFilter* filter : object->GetComponents<MeshFilter>()) {
+            if (!filter->sharedMesh)
+                continue;
+            out.meshes.push_back(filter->sharedMesh);
+            out.matrices.push_back(localToWorld);
+        }
+        for (SkinnedMeshRenderer* skinned : object->GetComponents<SkinnedMeshRenderer>()) {
+            if (!skinned->sharedMesh)
+                continue;
+            auto baked = std::make_shared<Mesh>(skinned->sharedMesh->name);
+            skinned->BakeMesh(*baked);
+            baked->name = skinned->sharedMesh->name;
+            out.meshes.push_back(std::move(baked));
+            out.matrices.push_back(localToWorld);
+        }
+    }
+    return out;
+}
+
+bool WriteBinary(const std::vector<std::shared_ptr<const Mesh>>& meshes, const std::vector<Matrix4>& matrices,
+    const std::filesystem::path& filePath)
+{
+    if (meshes.size() != matrices.size()) {
+        Log::Error(std::string(STL::logPrepend) + "Mesh array length and matrix array length must match.\n");
+        return false;
+    }
+    try {
+        std::uint64_t indexCount = 0;
+        for (const auto& mesh : meshes)
+            for (int s = 0; s < mesh->subMeshCount(); ++s)
+                indexCount += mesh->GetTriangles(s).size();
+        std::uint64_t triangleCount = indexCount / 3;
+        if (triangleCount > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("too many triangles for one binary STL file: " + std::to_string(triangleCount));
+
+        TemporaryFile file(filePath);
+        file.PutZeros(kHeaderSize);
+        file.PutU32(static_cast<std::uint32_t>(triangleCount));
+
+        const Matrix4 mirrorX = glm::scale(Matrix4(1.0f), Vector3(-1.0f, 1.0f, 1.0f));
+        std::vector<Vector3> world; // reused: one copy and transform per mesh
+        for (std::size_t m = 0; m < meshes.size(); ++m) {
+            const Mesh& mesh = *meshes[m];
+            const Matrix4 toFile = mirrorX * matrices[m];
+            world.resize(mesh.vertices.size());
+            for (std::size_t v = 0; v < world.size(); ++v)
+                world[v] = Vector3(toFile * Vector4(mesh.vertices[v], 1.0f));
+
+            for (int s = 0; s < mesh.subMeshCount(); ++s) {
+                const std::vector<int>& indices = mesh.GetTriangles(s);
+                for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+                    for (std::size_t k = i; k < i + 3; ++k)
+                        if (indices[k] < 0 || static_cast<std::size_t>(indices[k]) >= world.size())
+                            throw std::out_of_range("mesh \"" + mesh.name + "\": triangle index "
+                                + std::to_string(indices[k]) + " outside its " + std::to_string(world.size())
+                                + " vertices");
+                    const Vector3& a = world[static_cast<std::size_t>(indices[i])];
+                    const Vector3& b = world[static_cast<std::size_t>(indices[i + 1])];
+                    const Vector3& c = world[static_cast<std::size_t>(indices[i + 2])];
+                    // Written as c, b, a: the mirror flips the winding, the
+                    // reversal flips it back.
+                    Vector3 normal = glm::cross(b - c, a - c);
+                    float length = glm::length(normal);
+                    normal = length <= kMinNormalLength ? Vector3(0.0f) : normal / length;
+                    file.PutVector(normal);
+                    file.PutVector(c);
+                    file.PutVector(b);
+                    file.PutVector(a);
+                    file.PutU16(0);
+                    file.FlushIfFull();
+                }
+            }
+        }
+        file.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Warning(std::string(STL::logPrepend) + "Failed exporting binary STL file at: " + filePath.string()
+            + "\n" + e.what());
+        return false;
+    }
+}
+
+} // namespace
+
+bool STL::Export(const std::vector<GameObject*>& objects, const std::filesystem::path& filePath, bool asASCII)
+{
+    if (asASCII) {
+        Log::Error(std::string(logPrepend) + "Text STL files are not supported, nothing written to: "
+            + filePath.string() + "\n");
+        return false;
+    }
+    Collected collected = CollectMeshes(objects);
+    return WriteBinary(collected.meshes, collected.matrices, filePath);
+}
