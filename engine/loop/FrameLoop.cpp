@@ -55,6 +55,9 @@ void FrameLoop::RunFrameMicros(std::int64_t deltaMicros)
     Time::Advance(deltaMicros);
     Input::NewFrame();
     e.BeginFrame();
+    // A scene let in by a background load becomes active first, so that its
+    // behaviours start in this very frame, before its end-of-frame steps.
+    Guarded("scene load", [&] { e.AdvanceSceneLoads(); });
     Guarded("start", [&] { e.RunStarts(); });
     Guarded("update", [&] { e.RunUpdates(); });
     Guarded("web requests", [] { WebRequest::PumpAll(); });
@@ -62,7 +65,6 @@ void FrameLoop::RunFrameMicros(std::int64_t deltaMicros)
     auto pumps = L().pumps;
     for (auto& p : pumps)
         Guarded("pump", p.run);
-    Guarded("scene load", [&] { e.AdvanceSceneLoads(); });
     Guarded("routines", [&] { e.RunRoutines(); });
     Guarded("late update", [&] { e.RunLateUpdates(); });
     if (L().render)

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <functional>
 
-// One frame of the runtime, in this order: time, input snapshot, Start of
-// newly enabled behaviours, Update, web requests, trigger contacts, the
-// per-frame pumps and background scene loads, routines that are due, LateUpdate, drawing,
-// end-of-frame routines, deferred destruction (and a scene change asked for
-// during the frame). An exception escaping any step is logged and ends only
-// that step.
+// One frame of the runtime, in this order: time, input snapshot, background
+// scene loads (a scene let in becomes active here), Start of newly enabled
+// behaviours, Update, web requests, trigger contacts, the per-frame pumps,
+// routines that are due, LateUpdate, drawing, end-of-frame routines,
+// deferred destruction (and a scene change asked for during the frame). An
+// exception escaping any step is logged and ends only that step.
 class FrameLoop {
 public:
     static void RunFrame(float deltaSeconds);

@@ -68,6 +68,41 @@ TEST_F(SceneLoadTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed
     EXPECT_TRUE(FindGameObject("a") == nullptr);
 }
 
+// A window scene prepares itself at the end of its first frame and expects
+// every behaviour of the scene to have started by then.
+TEST_F(SceneLoadTest, AScenesBehavioursStartBeforeTheEndOfItsFirstFrame)
+{
+    struct Label : Behaviour {
+        bool started = false;
+        void Start() override { started = true; }
+    };
+    struct Preparer : Behaviour {
+        Ref<Label> label;
+        bool labelStartedAtEndOfFrame = false;
+        bool ran = false;
+        void Awake() override { StartCoroutine(Prepare()); }
+        Routine Prepare()
+        {
+            co_await EndOfFrame();
+            ran = true;
+            labelStartedAtEndOfFrame = label && label->started;
+        }
+    };
+    SceneManager::RegisterScene("Windows", [] {
+        Label* label = GameObject::Create("label")->AddComponent<Label>();
+        GameObject::Create("canvas")->AddComponent<Preparer>()->label = label;
+    });
+    SceneManager::LoadScene("A");
+    auto op = SceneManager::LoadSceneAsync("Windows");
+    while (!op->isDone())
+        Frame();
+    Frame();
+    Preparer* preparer = FindObjectOfType<Preparer>();
+    ASSERT_NE(preparer, nullptr);
+    EXPECT_TRUE(preparer->ran);
+    EXPECT_TRUE(preparer->labelStartedAtEndOfFrame);
+}
+
 TEST_F(SceneLoadTest, PersistentRoutinesSurviveASceneChange)
 {
     SceneManager::LoadScene("A");
