@@ -10,14 +10,12 @@
 #include "services/loader/LoaderManager.h"
 #include "services/loader/LoadingAnimation.h"
 #include "services/loader/LogoAnimation.h"
+#include "services/look/WindowStyle.h"
 
 #include <memory>
 
 namespace {
 
-// Slate chrome and near-white panels of the product's look.
-const Vector4 kSlate{0.451f, 0.518f, 0.557f, 1.0f};
-const Vector4 kPanel{0.96f, 0.97f, 0.98f, 1.0f};
 
 RectTransform* Stretch(GameObject* go)
 {
@@ -71,7 +69,7 @@ std::shared_ptr<AnimationClip> LogoClip()
 
 LoaderManager* BuildLoader(Transform* hub)
 {
-    GameObject* canvas = Overlay("LoadingCanvas", hub, 1000, kPanel);
+    GameObject* canvas = Overlay("LoadingCanvas", hub, 1000, WindowStyle::kPanel);
 
     GameObject* logo = GameObject::Create("Logo", canvas->transform());
     Centred(logo, Vector2(480, 160), Vector2(0, 120));
@@ -84,7 +82,7 @@ LoaderManager* BuildLoader(Transform* hub)
     word->fontStyle = FontStyle::BOLD;
     word->characterSpacing = 12.0f;
     word->alignment = TextAnchor::MIDDLE_CENTER;
-    word->color = kSlate;
+    word->color = WindowStyle::kChrome;
     word->raycastTarget = false;
     Animator* logoAnimator = logo->AddComponent<Animator>();
     logoAnimator->AddState("Logo", LogoClip());
@@ -95,7 +93,7 @@ LoaderManager* BuildLoader(Transform* hub)
     Centred(loading, Vector2(96, 96), Vector2(0, -120));
     GameObject* spinner = GameObject::Create("Spinner", loading->transform());
     Stretch(spinner);
-    spinner->AddComponent<Image>()->color = kSlate;
+    spinner->AddComponent<Image>()->color = WindowStyle::kChrome;
     Animator* loadingAnimator = loading->AddComponent<Animator>();
     loadingAnimator->AddState("Loading", SpinnerClip());
     LoadingAnimation* loadingAnimation = loading->AddComponent<LoadingAnimation>();
@@ -106,7 +104,7 @@ LoaderManager* BuildLoader(Transform* hub)
     GameObject* waiting = Overlay("WaitingPanel", hub, 900, Vector4(0.0f, 0.0f, 0.0f, 0.35f));
     GameObject* waitingSpinner = GameObject::Create("Spinner", waiting->transform());
     Centred(waitingSpinner, Vector2(96, 96));
-    waitingSpinner->AddComponent<Image>()->color = kPanel;
+    waitingSpinner->AddComponent<Image>()->color = WindowStyle::kPanel;
     waiting->SetActive(false);
 
     LoaderManager* loader = hub->gameObject()->AddComponent<LoaderManager>();

@@ -11,29 +11,22 @@
 #include "services/messages/MessageManager.h"
 #include "services/messages/WindowPopup.h"
 #include "services/messages/WindowPopupInfo.h"
+#include "services/look/WindowStyle.h"
 
 #include <string>
 
 namespace {
 
-// The product's look: slate chrome, near-white panels, one accent for the
-// primary action; DejaVu Sans at 20 / 24 px; an 8 px grid; 48 px targets.
-const Vector4 kSlate{0.451f, 0.518f, 0.557f, 1.0f};
-const Vector4 kPanel{0.96f, 0.97f, 0.98f, 1.0f};
-const Vector4 kAccent{0.118f, 0.467f, 0.816f, 1.0f};
-const Vector4 kInk{0.129f, 0.157f, 0.176f, 1.0f};
-const Vector4 kOnChrome{1.0f, 1.0f, 1.0f, 1.0f};
-const Vector4 kBackdrop{0.0f, 0.0f, 0.0f, 0.45f};
-
-constexpr float kGrid = 8.0f;
+// Geometry of the two pop-ups; colours and type come from WindowStyle.
+constexpr float kGrid = WindowStyle::kGrid;
 constexpr float kPanelWidth = 640.0f;
 constexpr float kPanelHeight = 320.0f;
 constexpr float kHeaderHeight = 7 * kGrid;   // 56
 constexpr float kButtonWidth = 20 * kGrid;   // 160
-constexpr float kButtonHeight = 6 * kGrid;   // 48
+constexpr float kButtonHeight = WindowStyle::kTouch;
 constexpr float kMargin = 3 * kGrid;         // 24
-constexpr float kTitleSize = 24.0f;
-constexpr float kBodySize = 20.0f;
+constexpr float kTitleSize = WindowStyle::kHeading;
+constexpr float kBodySize = WindowStyle::kLabel;
 
 RectTransform* Stretch(GameObject* go, Vector2 offsetMin = Vector2(0.0f), Vector2 offsetMax = Vector2(0.0f))
 {
@@ -94,12 +87,12 @@ Shell BuildShell(const char* name, Transform* hub, int sortingOrder, const std::
     Stretch(shell.root);
     shell.root->AddComponent<Canvas>()->sortingOrder = sortingOrder;
     Image* backdrop = shell.root->AddComponent<Image>();
-    backdrop->color = kBackdrop;
+    backdrop->color = WindowStyle::kBackdrop;
     backdrop->raycastTarget = true;
 
     shell.panel = GameObject::Create("Panel", shell.root->transform());
     Pinned(shell.panel, Vector2(0.5f), Vector2(kPanelWidth, kPanelHeight), Vector2(0.0f));
-    shell.panel->AddComponent<Image>()->color = kPanel;
+    shell.panel->AddComponent<Image>()->color = WindowStyle::kPanel;
 
     GameObject* header = GameObject::Create("Header", shell.panel->transform());
     RectTransform* headerRect = RectTransform::Get(header);
@@ -108,16 +101,16 @@ Shell BuildShell(const char* name, Transform* hub, int sortingOrder, const std::
     headerRect->pivot = Vector2(0.5f, 1.0f);
     headerRect->sizeDelta = Vector2(0.0f, kHeaderHeight);
     headerRect->anchoredPosition = Vector2(0.0f);
-    header->AddComponent<Image>()->color = kSlate;
+    header->AddComponent<Image>()->color = WindowStyle::kChrome;
 
     GameObject* title = GameObject::Create("Title", header->transform());
     Stretch(title, Vector2(kMargin, 0.0f), Vector2(-kMargin, 0.0f));
-    Label(title, kTitleSize, FontStyle::BOLD, TextAnchor::MIDDLE_LEFT, kOnChrome);
+    Label(title, kTitleSize, FontStyle::BOLD, TextAnchor::MIDDLE_LEFT, WindowStyle::kTextOnChrome);
     shell.title = Caption(title, titleKey);
 
     GameObject* message = GameObject::Create("Message", shell.panel->transform());
     Stretch(message, Vector2(kMargin, kButtonHeight + 2 * kMargin), Vector2(-kMargin, -(kHeaderHeight + kMargin)));
-    shell.message = Label(message, kBodySize, FontStyle::NORMAL, TextAnchor::UPPER_LEFT, kInk);
+    shell.message = Label(message, kBodySize, FontStyle::NORMAL, TextAnchor::UPPER_LEFT, WindowStyle::kText);
     return shell;
 }
 
@@ -136,7 +129,7 @@ Button* BuildButton(GameObject* panel, const char* name, int slot, Vector4 color
 
     GameObject* text = GameObject::Create("Caption", go->transform());
     Stretch(text);
-    Label(text, kBodySize, FontStyle::BOLD, TextAnchor::MIDDLE_CENTER, kOnChrome);
+    Label(text, kBodySize, FontStyle::BOLD, TextAnchor::MIDDLE_CENTER, WindowStyle::kTextOnChrome);
     caption = Caption(text, key);
     return button;
 }
@@ -149,9 +142,9 @@ WindowPopup* BuildQuestion(Transform* hub)
     popup->confirmationMessageReference = shell.message;
     LocalizedText* accept = nullptr;
     LocalizedText* cancel = nullptr;
-    BuildButton(shell.panel, "ButtonAccept", 0, kAccent, "vesk_accept", accept)
+    BuildButton(shell.panel, "ButtonAccept", 0, WindowStyle::kAccent, "vesk_accept", accept)
         ->onClick.AddPersistentListener(popup, &WindowPopup::AcceptButton);
-    BuildButton(shell.panel, "ButtonCancel", 1, kSlate, "vesk_cancel", cancel)
+    BuildButton(shell.panel, "ButtonCancel", 1, WindowStyle::kChrome, "vesk_cancel", cancel)
         ->onClick.AddPersistentListener(popup, &WindowPopup::CancelButton);
     popup->buttonAccept = accept;
     popup->buttonCancel = cancel;
@@ -166,7 +159,7 @@ WindowPopupInfo* BuildNotice(Transform* hub)
     popup->title = shell.title;
     popup->confirmationMessageReference = shell.message;
     LocalizedText* accept = nullptr;
-    BuildButton(shell.panel, "ButtonAccept", 0, kAccent, "vesk_accept", accept)
+    BuildButton(shell.panel, "ButtonAccept", 0, WindowStyle::kAccent, "vesk_accept", accept)
         ->onClick.AddPersistentListener(popup, &WindowPopupInfo::AcceptButton);
     popup->buttonAccept = accept;
     shell.root->SetActive(false);

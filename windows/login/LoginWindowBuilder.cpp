@@ -13,38 +13,24 @@
 #include "windows/login/LoginTab.h"
 #include "windows/login/LoginTabViewer.h"
 #include "windows/login/WindowLogin.h"
+#include "services/look/WindowStyle.h"
 
 #include <string>
 
 namespace {
 
-// The product's look: slate chrome, a near-white panel, the accent for the
-// primary action only; DejaVu Sans at 16 / 20 / 24 px; an 8 px grid; 48 px
-// targets.
-const Vector4 kChrome{0.451f, 0.518f, 0.557f, 1.0f};
-const Vector4 kChromeDark{0.282f, 0.329f, 0.357f, 1.0f};
-const Vector4 kChromeLight{0.596f, 0.655f, 0.690f, 1.0f};
-const Vector4 kPanel{0.969f, 0.973f, 0.976f, 1.0f};
-const Vector4 kFieldLine{0.878f, 0.894f, 0.906f, 1.0f};
-const Vector4 kAccent{0.086f, 0.467f, 0.851f, 1.0f};
-const Vector4 kAccentDark{0.055f, 0.361f, 0.690f, 1.0f};
-const Vector4 kAccentLight{0.259f, 0.584f, 0.902f, 1.0f};
-const Vector4 kFocus{0.859f, 0.922f, 0.988f, 1.0f};
-const Vector4 kText{0.129f, 0.157f, 0.176f, 1.0f};
-const Vector4 kOnChrome{1.0f, 1.0f, 1.0f, 1.0f};
-const Vector4 kDisabled{0.784f, 0.784f, 0.784f, 0.6f};
-
-constexpr float kGrid = 8.0f;
+// Geometry of the login window; colours and type come from WindowStyle.
+constexpr float kGrid = WindowStyle::kGrid;
 constexpr float kMargin = 3 * kGrid;      // 24
 constexpr float kPanelWidth = 70 * kGrid;  // 560
 constexpr float kPanelHeight = 52 * kGrid; // 416
 constexpr float kBarHeight = 8 * kGrid;    // 64
 constexpr float kCaptionHeight = 3 * kGrid;
-constexpr float kTarget = 6 * kGrid;       // 48
+constexpr float kTarget = WindowStyle::kTouch;
 constexpr float kButtonWidth = 20 * kGrid; // 160
-constexpr float kBody = 16.0f;
-constexpr float kLabel = 20.0f;
-constexpr float kHeading = 24.0f;
+constexpr float kBody = WindowStyle::kBody;
+constexpr float kLabel = WindowStyle::kLabel;
+constexpr float kHeading = WindowStyle::kHeading;
 
 ColorBlock Tints(Vector4 normal, Vector4 hover, Vector4 pressed, Vector4 focused)
 {
@@ -53,7 +39,7 @@ ColorBlock Tints(Vector4 normal, Vector4 hover, Vector4 pressed, Vector4 focused
     colors.highlightedColor = hover;
     colors.pressedColor = pressed;
     colors.selectedColor = focused;
-    colors.disabledColor = kDisabled;
+    colors.disabledColor = WindowStyle::kDisabled;
     return colors;
 }
 
@@ -99,7 +85,7 @@ InputField* Field(const char* name, Transform* panel, float top, InputContentTyp
 {
     GameObject* go = Band(name, panel, top, kTarget);
     // A hairline frame: the field's own picture lies 1 px inside it.
-    go->AddComponent<Image>()->color = kFieldLine;
+    go->AddComponent<Image>()->color = WindowStyle::kPanelLine;
     GameObject* face = GameObject::Create("Face", go->transform());
     RectTransform* faceRect = Stretch(face);
     faceRect->SetOffsetMin(Vector2(1.0f));
@@ -110,7 +96,7 @@ InputField* Field(const char* name, Transform* panel, float top, InputContentTyp
 
     InputField* field = go->AddComponent<InputField>();
     field->targetGraphic = image;
-    field->SetColors(Tints(Vector4(1.0f), Vector4(0.976f, 0.980f, 0.984f, 1.0f), kFocus, kFocus));
+    field->SetColors(Tints(Vector4(1.0f), Vector4(0.976f, 0.980f, 0.984f, 1.0f), WindowStyle::kFocus, WindowStyle::kFocus));
     field->SetContentType(type);
     field->SetLineType(InputLineType::SINGLE_LINE);
 
@@ -118,7 +104,7 @@ InputField* Field(const char* name, Transform* panel, float top, InputContentTyp
     RectTransform* textRect = Stretch(textObject);
     textRect->SetOffsetMin(Vector2(1.5f * kGrid, 0.0f));
     textRect->SetOffsetMax(Vector2(-1.5f * kGrid, 0.0f));
-    Text* text = AddLabel(textObject, kLabel, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, kText);
+    Text* text = AddLabel(textObject, kLabel, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, WindowStyle::kText);
     text->richText = false; // what is typed is shown as typed
     field->textComponent = text;
     return field;
@@ -136,11 +122,11 @@ Button* MakeButton(const char* name, Transform* panel, bool primary, const std::
     image->color = Vector4(1.0f);
     Button* button = go->AddComponent<Button>();
     button->targetGraphic = image;
-    button->SetColors(primary ? Tints(kAccent, kAccentLight, kAccentDark, kAccentDark)
-                              : Tints(kChrome, kChromeLight, kChromeDark, kChromeDark));
+    button->SetColors(primary ? Tints(WindowStyle::kAccent, WindowStyle::kAccentLight, WindowStyle::kAccentDark, WindowStyle::kAccentDark)
+                              : Tints(WindowStyle::kChrome, WindowStyle::kChromeLight, WindowStyle::kChromeDark, WindowStyle::kChromeDark));
     GameObject* caption = GameObject::Create("Caption", go->transform());
     Stretch(caption);
-    AddLabel(caption, kLabel, FontStyle::BOLD, TextAnchor::MIDDLE_CENTER, kOnChrome);
+    AddLabel(caption, kLabel, FontStyle::BOLD, TextAnchor::MIDDLE_CENTER, WindowStyle::kTextOnChrome);
     Caption(caption, key);
     return button;
 }
@@ -152,7 +138,7 @@ WindowLogin* BuildLoginWindow(Transform* canvas)
     GameObject* root = GameObject::Create("WindowLogin", canvas);
     Stretch(root);
     Image* backdrop = root->AddComponent<Image>();
-    backdrop->color = kChrome;
+    backdrop->color = WindowStyle::kChrome;
     backdrop->raycastTarget = true;
 
     GameObject* panel = GameObject::Create("PanelLogin", root->transform());
@@ -160,35 +146,35 @@ WindowLogin* BuildLoginWindow(Transform* canvas)
     panelRect->anchorMin = panelRect->anchorMax = panelRect->pivot = Vector2(0.5f);
     panelRect->sizeDelta = Vector2(kPanelWidth, kPanelHeight);
     panelRect->anchoredPosition = Vector2(0.0f);
-    panel->AddComponent<Image>()->color = kPanel;
+    panel->AddComponent<Image>()->color = WindowStyle::kPanel;
     Transform* p = panel->transform();
 
     GameObject* bar = Band("TitleBar", p, 0.0f, kBarHeight, 0.0f);
-    bar->AddComponent<Image>()->color = kChromeDark;
+    bar->AddComponent<Image>()->color = WindowStyle::kChromeDark;
     GameObject* title = GameObject::Create("Title", bar->transform());
     RectTransform* titleRect = Stretch(title);
     titleRect->SetOffsetMin(Vector2(kMargin, 0.0f));
     titleRect->SetOffsetMax(Vector2(-kMargin, 0.0f));
-    AddLabel(title, kHeading, FontStyle::BOLD, TextAnchor::MIDDLE_LEFT, kOnChrome);
+    AddLabel(title, kHeading, FontStyle::BOLD, TextAnchor::MIDDLE_LEFT, WindowStyle::kTextOnChrome);
     Caption(title, "vesk_loginTitle");
 
     float top = kBarHeight + kMargin;
     GameObject* userCaption = Band("UserCaption", p, top, kCaptionHeight);
-    AddLabel(userCaption, kLabel, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, kText);
+    AddLabel(userCaption, kLabel, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, WindowStyle::kText);
     Caption(userCaption, "vesk_loginUser");
     top += kCaptionHeight + kGrid;
     InputField* user = Field("InputUser", p, top, InputContentType::STANDARD);
     top += kTarget + 2 * kGrid;
 
     GameObject* passwordCaption = Band("PasswordCaption", p, top, kCaptionHeight);
-    AddLabel(passwordCaption, kLabel, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, kText);
+    AddLabel(passwordCaption, kLabel, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, WindowStyle::kText);
     Caption(passwordCaption, "vesk_loginPassword");
     top += kCaptionHeight + kGrid;
     InputField* password = Field("InputPassword", p, top, InputContentType::PASSWORD);
     top += kTarget + 2 * kGrid;
 
     GameObject* message = Band("LoginMessage", p, top, kTarget);
-    Text* messageText = AddLabel(message, kBody, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, kText);
+    Text* messageText = AddLabel(message, kBody, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, WindowStyle::kText);
     messageText->richText = true;
 
     Button* exit = MakeButton("ButtonExit", p, false, "vesk_exit");

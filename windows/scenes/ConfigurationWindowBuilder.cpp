@@ -23,7 +23,7 @@
 #include "windows/configuration/ZoneFolderContent.h"
 #include "windows/customlines/WindowCustomLinesManagement.h"
 #include "windows/edit/WindowEditConfiguration.h"
-#include "windows/look/WindowStyle.h"
+#include "services/look/WindowStyle.h"
 #include "windows/management/WindowManagement.h"
 #include "windows/scenes/WindowSceneParts.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/localization/LocalizedTextSimple.h"
-#include "windows/look/WindowStyle.h"
+#include "services/look/WindowStyle.h"
 
 Canvas* WindowSceneParts::BuildWindowCanvasRoot(const std::string& name)
 {

@@ -7,7 +7,7 @@
 #include "windows/canvas/WindowCanvasViewer.h"
 #include "windows/login/LoginWindowBuilder.h"
 #include "windows/login/WindowLogin.h"
-#include "windows/look/WindowStyle.h"
+#include "services/look/WindowStyle.h"
 #include "windows/scenes/WindowSceneParts.h"
 #include "windows/viewer/WindowViewConfiguration.h"
 

@@ -4,7 +4,7 @@
 #include "engine/ui/Toggle.h"
 #include "tests/windows/WindowsFixture.h"
 #include "windows/configuration/BreadcrumbActions.h"
-#include "windows/look/WindowStyle.h"
+#include "services/look/WindowStyle.h"
 #include "windows/scenes/WindowsScene.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/look/WindowStyle.h"
+#include "services/look/WindowStyle.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"

@@ -15,9 +15,10 @@ class Text;
 class Toggle;
 class Transform;
 
-// The one visual language of the window scenes: palette, type scale, grid
-// and the small builders every window is made of, so that all windows, panels
-// and dialogs look alike at every screen size.
+// The product's one visual language: palette, type scale, grid and the small
+// builders every window, panel, dialog and overlay is made of, so that the
+// loading screen, the pop-ups, the login window and every window scene look
+// alike at every screen size.
 //
 // Controls take white graphics and get their colour from their state tints:
 // slate chrome for ordinary controls, the accent for the primary action and
@@ -34,6 +35,9 @@ public:
     static constexpr Vector4 kBackdrop{0.133f, 0.161f, 0.180f, 0.6f};    // behind dialogs
     static constexpr Vector4 kAccent{0.086f, 0.467f, 0.851f, 1.0f};      // primary action, selection
     static constexpr Vector4 kAccentDark{0.055f, 0.361f, 0.690f, 1.0f};
+    static constexpr Vector4 kAccentLight{0.259f, 0.584f, 0.902f, 1.0f};
+    static constexpr Vector4 kFocus{0.859f, 0.922f, 0.988f, 1.0f};       // a focused field's fill
+    static constexpr Vector4 kDisabled{0.784f, 0.784f, 0.784f, 0.6f};
     static constexpr Vector4 kDanger{0.776f, 0.157f, 0.157f, 1.0f};      // destructive confirmations
     static constexpr Vector4 kText{0.129f, 0.157f, 0.176f, 1.0f};        // on panels
     static constexpr Vector4 kTextOnChrome{1.0f, 1.0f, 1.0f, 1.0f};      // on chrome and accent
