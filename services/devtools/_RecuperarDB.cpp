@@ -9,7 +9,7 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
@@ -20,6 +20,15 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsBlank(char c) { return c == ' '; }
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 // "file:" URI of a path for SQLite, every byte outside the unreserved set
 // and '/' percent-encoded (so '?', '#' and '%' in folder names stay names).
@@ -85,9 +94,7 @@ std::string _RecuperarDB::SafePathComponent(std::string_view name)
         const auto byte = static_cast<unsigned char>(c);
         safe += (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) ? '_' : c;
     }
-    const auto first = std::find_if_not(safe.begin(), safe.end(), IsBlank);
-    const auto last = std::find_if_not(safe.rbegin(), safe.rend(), IsBlank).base();
-    safe = first < last ? std::string(first, last) : std::string();
+    safe = std::string(Trimmed(safe));
     if (safe.empty() || safe == "." || safe == "..")
         throw std::invalid_argument("_RecuperarDB: \"" + std::string(name) + "\" is not usable as a file name");
     return safe;
@@ -97,7 +104,8 @@ fs::path _RecuperarDB::ConfigurationFolder(int zoneId, std::string_view zoneName
                                            std::string_view projectName, int configurationId,
                                            std::string_view configurationName)
 {
-    auto part = [](int id, std::string_view name) { return SafePathComponent(std::to_string(id) + "-" + std::string(name)); };
+    auto part = [](int id, std::string_view name) { return SafePathComponent(std::to_string(id) + "-" + std::string(Trimmed(name)));
+    };
     return fs::path("Viewer") / part(zoneId, zoneName) / part(projectId, projectName) /
            part(configurationId, configurationName);
 }

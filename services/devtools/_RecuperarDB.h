@@ -44,7 +44,9 @@ public:
     // control character become '_', blanks at both ends are dropped.
     // Throws std::invalid_argument when what is left is empty, "." or "..".
     static std::string SafePathComponent(std::string_view name);
-    // The relative folder "Viewer/{0}-{1}/{2}-{3}/{4}-{5}" with each name made safe.
+    // The relative folder "Viewer/{0}-{1}/{2}-{3}/{4}-{5}" (ids and names of
+    // zone, project and configuration), each name without blanks at its ends
+    // and each folder name made safe.
     static std::filesystem::path ConfigurationFolder(int zoneId, std::string_view zoneName, int projectId,
                                                      std::string_view projectName, int configurationId,
                                                      std::string_view configurationName);
