@@ -8,17 +8,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/hub/Managers.h"
+#include "services/look/WindowStyle.h"
 #include "services/tooltip/TooltipCanvas.h"
 #include "services/tooltip/TooltipManager.h"
 
 namespace {
 
-// The product's look: slate chrome, near-white panels, dark ink; an 8 px grid.
-const Vector4 kSlate{0.451f, 0.518f, 0.557f, 1.0f};
-const Vector4 kPanel{0.96f, 0.97f, 0.98f, 1.0f};
-const Vector4 kInk{0.129f, 0.157f, 0.176f, 1.0f};
+// The product's look: a slate border around a near-white panel, dark text.
+constexpr Vector4 kSlate = WindowStyle::kChrome;
+constexpr Vector4 kPanel = WindowStyle::kPanel;
+constexpr Vector4 kInk = WindowStyle::kText;
 
-constexpr float kGrid = 8.0f;
+constexpr float kGrid = WindowStyle::kGrid;
 // The largest frame; a text taller than it scrolls.
 constexpr float kMaxWidth = 60 * kGrid;  // 480
 constexpr float kMaxHeight = 30 * kGrid; // 240
