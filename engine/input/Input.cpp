@@ -49,12 +49,18 @@ void Input::NewFrame()
     next.prevKeys = s.frame.now.keys;
     next.prevMouse = s.frame.now.mouseButtons;
     next.now = s.feed;
+    for (std::size_t i = 0; i < next.now.keys.size(); ++i)
+        next.now.keys[i] = next.now.keys[i] || s.feed.keysPressed[i];
+    for (std::size_t i = 0; i < next.now.mouseButtons.size(); ++i)
+        next.now.mouseButtons[i] = next.now.mouseButtons[i] || s.feed.mousePressed[i];
     next.pointerDelta = s.first ? Vector2(0.0f) : next.now.pointer - s.frame.now.pointer;
     s.frame = std::move(next);
     s.first = false;
     // Accumulators start over for the next frame; held states stay.
     s.feed.text.clear();
     s.feed.scroll = Vector2(0.0f);
+    s.feed.keysPressed.fill(false);
+    s.feed.mousePressed.fill(false);
 }
 
 void Input::Reset() { S() = InputState{}; }

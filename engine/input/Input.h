@@ -29,8 +29,24 @@ struct InputFeed {
     std::string text;           // characters typed since the last frame
     std::vector<Touch> touches; // the touches of the coming frame, phases set by the writer
 
-    void SetKey(KeyCode key, bool held) { keys[static_cast<std::size_t>(key)] = held; }
-    void SetMouseButton(int button, bool held) { mouseButtons[static_cast<std::size_t>(button)] = held; }
+    // A press that is released again before the next frame still counts:
+    // that frame sees the key or button down, the one after sees it go up.
+    void SetKey(KeyCode key, bool held)
+    {
+        auto i = static_cast<std::size_t>(key);
+        keys[i] = held;
+        keysPressed[i] = keysPressed[i] || held;
+    }
+    void SetMouseButton(int button, bool held)
+    {
+        auto i = static_cast<std::size_t>(button);
+        mouseButtons[i] = held;
+        mousePressed[i] = mousePressed[i] || held;
+    }
+
+    // Presses since the last frame's snapshot (kept by the setters above).
+    std::array<bool, static_cast<std::size_t>(KeyCode::COUNT)> keysPressed{};
+    std::array<bool, 3> mousePressed{};
 };
 
 // The per-frame input snapshot. Buttons: 0 left, 1 right, 2 middle; the
