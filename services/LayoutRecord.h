@@ -60,6 +60,7 @@ public:
     friend bool operator==(const Item& a, const Item& b);
 
 private:
+    friend class LayoutRecordDirectReader;
     ItemText _itemGUID;
     ItemText _itemParentGUID;
     ::ItemType _itemType = ::ItemType::BLOQUE;
@@ -111,6 +112,7 @@ public:
 
 private:
     friend class LayoutRecordCodec;
+    friend class LayoutRecordDirectReader;
     static constexpr std::size_t NOT_FOUND = static_cast<std::size_t>(-1);
     std::size_t IndexOf(std::string_view key) const;
     // Appends without a key check or a version change; grows HashSize as an
@@ -182,3 +184,20 @@ std::vector<std::uint8_t> SerializeSaveData(const SaveData& saveData);
 SaveData DeserializeSaveData(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> SerializeItemList(const ItemList& items);
 ItemList DeserializeItemList(std::span<const std::uint8_t> bytes);
+
+// Internal: the readers behind DeserializeSaveData, open to their tests.
+class LayoutRecordCodec {
+public:
+    static std::vector<std::uint8_t> Write(const SaveData& saveData);
+    static std::vector<std::uint8_t> Write(const ItemList& list);
+    // The one-pass reader for records in the form our writer produces, then
+    // the general reader for anything else.
+    static SaveData ReadSaveData(std::span<const std::uint8_t> bytes);
+    // The one-pass reader alone: false (and `out` unspecified) for a stream
+    // in any other form, valid or not; it never accepts what the general
+    // reader rejects, and reads what it accepts into the same record.
+    static bool ReadSaveDataDirect(std::span<const std::uint8_t> bytes, SaveData& out);
+    // The general reader alone: any valid stream.
+    static SaveData ReadSaveDataGeneral(std::span<const std::uint8_t> bytes);
+    static ItemList ReadItemList(std::span<const std::uint8_t> bytes);
+};

@@ -437,6 +437,23 @@ TEST(LayoutRecordTolerance, ReadsEveryVariantAsTheSameRecord)
     }
 }
 
+TEST(LayoutRecordTolerance, OnePassAndGeneralReadersAgreeOnEveryVariant)
+{
+    // The one-pass reader takes the canonical form and may decline the
+    // others; what it takes it reads as the general reader does.
+    SaveData canonical;
+    EXPECT_TRUE(LayoutRecordCodec::ReadSaveDataDirect(Canonical(), canonical));
+    EXPECT_EQ(canonical, Expected());
+    for (const Case& c : Cases()) {
+        std::vector<std::uint8_t> bytes = c.stream();
+        EXPECT_EQ(LayoutRecordCodec::ReadSaveDataGeneral(bytes), c.expected()) << c.name;
+        SaveData direct;
+        if (LayoutRecordCodec::ReadSaveDataDirect(bytes, direct)) {
+            EXPECT_EQ(direct, c.expected()) << c.name;
+        }
+    }
+}
+
 TEST(LayoutRecordTolerance, OurWriterProducesTheCanonicalForm)
 {
     EXPECT_EQ(SerializeSaveData(Expected()), Canonical());
