@@ -10,6 +10,7 @@
 #include "services/messages/MessageServicesBuilder.h"
 #include "services/online/OnlineManager.h"
 #include "services/session/SessionServicesBuilder.h"
+#include "services/tooltip/TooltipBuilder.h"
 
 Managers* BuildHub(const HubConfig& config)
 {
@@ -24,6 +25,7 @@ Managers* BuildHub(const HubConfig& config)
     managers->loader = BuildLoader(hub->transform());
     BuildLocalization(managers, hub->transform());
     BuildMessageServices(managers, hub->transform());
+    BuildTooltip(managers, hub->transform());
     OnlineManager* online = hub->AddComponent<OnlineManager>();
     online->url = OnlineManager::UrlPattern(config.settings.serverBaseAddress);
     online->timeoutSeconds = static_cast<int>(config.settings.requestTimeoutSeconds + 0.5);
