@@ -393,7 +393,17 @@ public:
 
     void WriteArrays()
     {
-        for (const Pending& p : _pending) {
+        // The arrays and their texts lie apart on the heap, item by item:
+        // fetch them a few items ahead, one level of indirection per step.
+        const std::size_t n = _pending.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 6 < n)
+                PrefetchArrays(*_pending[i + 6].item);
+            if (i + 3 < n)
+                PrefetchElements(*_pending[i + 3].item);
+            if (i + 1 < n)
+                PrefetchNames(*_pending[i + 1].item);
+            const Pending& p = _pending[i];
             const Item& item = *p.item;
             if (p.ids[0])
                 _w.WritePrimitiveArray(p.ids[0], std::span<const float>(*item.ItemPosition()));
@@ -420,11 +430,56 @@ public:
         _pending.clear();
     }
 
+    static void PrefetchText(const ItemText& text)
+    {
+        if (text)
+            __builtin_prefetch(text->data());
+    }
+
+    // The arrays' own records, which say where their elements are.
+    static void PrefetchArrays(const Item& item)
+    {
+        if (item.ItemParameters())
+            __builtin_prefetch(item.ItemParameters().get());
+        if (item.ItemParameterName())
+            __builtin_prefetch(item.ItemParameterName().get());
+    }
+
+    // The texts WriteItem reads.
+    static void PrefetchTexts(const Item& item)
+    {
+        PrefetchText(item.ItemGUID());
+        PrefetchText(item.ItemParentGUID());
+        PrefetchText(item.ItemName());
+        PrefetchText(item.ItemDescription());
+    }
+
 private:
     struct Pending {
         const Item* item;
         std::int32_t ids[4];
     };
+
+    static void PrefetchElements(const Item& item)
+    {
+        if (item.ItemParameters())
+            __builtin_prefetch(item.ItemParameters()->data());
+        if (const auto& names = item.ItemParameterName()) {
+            const char* first = reinterpret_cast<const char*>(names->data());
+            std::size_t bytes = names->size() * sizeof(ItemText);
+            for (std::size_t at = 0; at < bytes && at < 4 * 64; at += 64)
+                __builtin_prefetch(first + at);
+        }
+    }
+
+    static void PrefetchNames(const Item& item)
+    {
+        if (const auto& names = item.ItemParameterName()) {
+            std::size_t count = std::min<std::size_t>(names->size(), 8);
+            for (std::size_t k = 0; k < count; ++k)
+                PrefetchText((*names)[k]);
+        }
+    }
 
     void WriteText(const ItemText& text)
     {
@@ -473,10 +528,14 @@ std::vector<std::uint8_t> LayoutRecordCodec::Write(const SaveData& saveData)
     const Metadata& classes = Classes();
     const ItemSaveDictionary& table = saveData.itemSaveDictionary;
     std::size_t expected = 1024;
-    for (const auto& entry : table)
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        const auto& entry = table.begin()[i];
+        if (i + 8 < table.Count())
+            ItemWriter::PrefetchArrays(table.begin()[i + 8].value);
         expected += ExpectedBytes(entry.value) + entry.key.size();
+    }
 
-    NrbfWriter w(expected, 3 * table.Count());
+    NrbfWriter w(expected, table.Count() + 64);
     std::int32_t root = w.NewId();
     w.WriteHeader(root);
     std::int32_t library = w.NewId();
@@ -507,7 +566,11 @@ std::vector<std::uint8_t> LayoutRecordCodec::Write(const SaveData& saveData)
         std::vector<std::pair<std::int32_t, std::int32_t>> ids; // key text id, item id
         ids.reserve(table.Count());
         std::int32_t firstEntry = 0;
-        for (const auto& entry : table) {
+        const auto entries = table.begin();
+        for (std::size_t i = 0; i < table.Count(); ++i) {
+            const auto& entry = entries[i];
+            if (i + 4 < table.Count())
+                __builtin_prefetch(entries[i + 4].key.data());
             std::int32_t entryId = -w.NewId();
             if (firstEntry == 0) {
                 w.WriteClass(entryId, classes.entry);
@@ -521,10 +584,12 @@ std::vector<std::uint8_t> LayoutRecordCodec::Write(const SaveData& saveData)
             ids.emplace_back(keyId, itemId);
         }
         ItemWriter items(w);
-        std::size_t i = 0;
-        for (const auto& entry : table) {
-            items.WriteItem(ids[i].second, entry.value, ids[i].first, entry.key);
-            ++i;
+        for (std::size_t i = 0; i < table.Count(); ++i) {
+            if (i + 2 < table.Count()) {
+                __builtin_prefetch(entries[i + 2].key.data());
+                ItemWriter::PrefetchTexts(entries[i + 2].value);
+            }
+            items.WriteItem(ids[i].second, entries[i].value, ids[i].first, entries[i].key);
         }
         items.WriteArrays();
     }

@@ -10,18 +10,59 @@
 
 namespace {
 
-// memcmp without the call for the short texts that make up most records.
+std::uint64_t Load64(const void* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+std::uint32_t Load32(const void* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// memcmp without the call for the short texts that make up most records
+// (names, keys, identifiers): overlapping loads from both ends.
 bool SameBytes(const std::uint8_t* a, const char* b, std::size_t n)
 {
-    if (n >= 8 && n <= 16) {
-        std::uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, a, 8);
-        std::memcpy(&b0, b, 8);
-        std::memcpy(&a1, a + n - 8, 8);
-        std::memcpy(&b1, b + n - 8, 8);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    if (n >= 8 && n <= 16)
+        return ((Load64(a) ^ Load64(b)) | (Load64(a + n - 8) ^ Load64(b + n - 8))) == 0;
+    if (n > 16 && n <= 32)
+        return ((Load64(a) ^ Load64(b)) | (Load64(a + 8) ^ Load64(b + 8)) | (Load64(a + n - 16) ^ Load64(b + n - 16)) |
+                   (Load64(a + n - 8) ^ Load64(b + n - 8))) == 0;
+    if (n > 32 && n <= 40)
+        return ((Load64(a) ^ Load64(b)) | (Load64(a + 8) ^ Load64(b + 8)) | (Load64(a + 16) ^ Load64(b + 16)) |
+                   (Load64(a + 24) ^ Load64(b + 24)) | (Load64(a + n - 8) ^ Load64(b + n - 8))) == 0;
+    if (n >= 4 && n < 8)
+        return ((Load32(a) ^ Load32(b)) | (Load32(a + n - 4) ^ Load32(b + n - 4))) == 0;
+    if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != std::uint8_t(b[i]))
+                return false;
+        return true;
     }
     return std::memcmp(a, b, n) == 0;
+}
+
+// memcpy without the call for short texts.
+void CopyBytes(std::uint8_t* to, const char* from, std::size_t n)
+{
+    if (n >= 8 && n <= 16) {
+        std::uint64_t head = Load64(from), tail = Load64(from + n - 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n > 16 && n <= 32) {
+        std::uint64_t v0 = Load64(from), v1 = Load64(from + 8), v2 = Load64(from + n - 16), v3 = Load64(from + n - 8);
+        std::memcpy(to, &v0, 8);
+        std::memcpy(to + 8, &v1, 8);
+        std::memcpy(to + n - 16, &v2, 8);
+        std::memcpy(to + n - 8, &v3, 8);
+    } else if (n != 0) {
+        std::memcpy(to, from, n);
+    }
 }
 
 } // namespace
@@ -64,7 +105,7 @@ void NrbfWriter::PutText(std::string_view text, const char* what)
         throw NrbfError(std::string(what) + " is not valid UTF-8");
     std::uint8_t* p = Reserve(NrbfText::MAX_PREFIX_BYTES + text.size());
     std::size_t n = NrbfText::EncodeLength(std::uint32_t(text.size()), p);
-    std::memcpy(p + n, text.data(), text.size());
+    CopyBytes(p + n, text.data(), text.size());
     _size -= NrbfText::MAX_PREFIX_BYTES - n;
 }
 
@@ -167,8 +208,7 @@ void NrbfWriter::WritePrimitiveArray(std::int32_t id, std::span<const std::int32
     std::memcpy(p + 1, &id, 4);
     std::memcpy(p + 5, &length, 4);
     p[9] = std::uint8_t(NrbfPrimitiveType::INT32);
-    if (!values.empty())
-        std::memcpy(p + 10, values.data(), values.size_bytes());
+    CopyBytes(p + 10, reinterpret_cast<const char*>(values.data()), values.size_bytes());
 }
 
 void NrbfWriter::WritePrimitiveArray(std::int32_t id, std::span<const float> values)
@@ -179,8 +219,7 @@ void NrbfWriter::WritePrimitiveArray(std::int32_t id, std::span<const float> val
     std::memcpy(p + 1, &id, 4);
     std::memcpy(p + 5, &length, 4);
     p[9] = std::uint8_t(NrbfPrimitiveType::SINGLE);
-    if (!values.empty())
-        std::memcpy(p + 10, values.data(), values.size_bytes());
+    CopyBytes(p + 10, reinterpret_cast<const char*>(values.data()), values.size_bytes());
 }
 
 void NrbfWriter::WriteStringArray(std::int32_t id, std::size_t length)
@@ -233,6 +272,7 @@ std::vector<std::uint8_t> NrbfWriter::Finish()
     _size = 0;
     _lastId = 0;
     _texts.clear();
-    std::fill(_textSlots.begin(), _textSlots.end(), 0);
+    // A fresh small table rather than clearing a large one the next stream may not need.
+    std::vector<std::uint64_t>(1024, 0).swap(_textSlots);
     return out;
 }
