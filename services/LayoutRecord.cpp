@@ -927,6 +927,9 @@ public:
     explicit LayoutRecordDirectReader(std::span<const std::uint8_t> bytes)
         : _begin(bytes.data()), _p(bytes.data()), _end(bytes.data() + bytes.size())
     {
+        // Our writer's ids take about one slot per 20 bytes: room for them
+        // all at once, so the table rarely grows.
+        _slots.resize(std::min(bytes.size() / 16, SlotLimit()) + 1);
     }
 
     bool Read(SaveData& out)
@@ -1031,14 +1034,16 @@ private:
 
     [[gnu::noinline]] void GrowSlots(std::uint64_t key)
     {
-        // Our writer numbers objects from 1, a few per item; ids stay well
-        // below the stream's byte count.
-        std::uint64_t limit = std::uint64_t(_end - _begin) / 4 + 64;
+        std::uint64_t limit = SlotLimit();
         if (key == 0 || key > limit)
             Leave();
         std::uint64_t size = std::max<std::uint64_t>(key + 1, 2 * std::uint64_t(_slots.size()));
         _slots.resize(std::size_t(std::min(size, limit + 1)));
     }
+
+    // Our writer numbers objects from 1, a few per item; ids stay well
+    // below the stream's byte count.
+    std::size_t SlotLimit() const { return std::size_t(_end - _begin) / 4 + 64; }
 
     // An object nobody may refer to: entries, item kinds, the table's parts.
     void DefineUsed(std::int32_t id)
@@ -1094,11 +1099,14 @@ private:
         }
     }
 
-    static ItemText AsItemText(bool present, std::string_view text)
+    // A text member: the text read, or null.
+    void ReadTextInto(ItemText& member)
     {
-        if (!present)
-            return std::nullopt;
-        return ItemText(std::in_place, text.data(), text.size());
+        std::string_view text;
+        if (TextValue(text))
+            member.emplace(text.data(), text.size());
+        else
+            member.reset();
     }
 
     // A reference to an object written later, waited for by (a, b).
@@ -1284,21 +1292,16 @@ private:
     void ReadItem(Item& item, std::uint32_t entry, std::int32_t& firstType)
     {
         const Metadata& classes = Classes();
-        std::string_view text;
-        bool present = TextValue(text);
-        item._itemGUID = AsItemText(present, text);
-        present = TextValue(text);
-        item._itemParentGUID = AsItemText(present, text);
+        ReadTextInto(item._itemGUID);
+        ReadTextInto(item._itemParentGUID);
 
         std::int32_t typeId = 0;
         ClassRecord(classes.itemType, firstType, typeId);
         DefineUsed(typeId);
         item._itemType = static_cast<::ItemType>(I32());
 
-        present = TextValue(text);
-        item._itemName = AsItemText(present, text);
-        present = TextValue(text);
-        item._itemDescription = AsItemText(present, text);
+        ReadTextInto(item._itemName);
+        ReadTextInto(item._itemDescription);
         for (std::uint32_t field = POSITION; field <= PARAMETER_NAMES; ++field) {
             std::uint8_t type = U8();
             if (type == std::uint8_t(NrbfRecordType::MEMBER_REFERENCE))
