@@ -144,42 +144,41 @@ void NrbfWriter::WriteString(std::int32_t id, std::string_view text)
 
 void NrbfWriter::GrowTextTable(std::size_t capacity)
 {
-    std::vector<std::uint64_t> slots(capacity, 0);
-    for (std::size_t i = 0; i < _texts.size(); ++i) {
-        const TextEntry& e = _texts[i];
+    std::vector<TextSlot> slots(capacity, TextSlot{0, 0, 0, 0});
+    for (const TextSlot& e : _textSlots) {
+        if (e.id == 0)
+            continue;
         std::string_view text(reinterpret_cast<const char*>(_out.data()) + e.offset, e.length);
-        std::uint64_t h = NrbfText::Hash(text);
-        std::size_t slot = std::size_t(h) & (capacity - 1);
-        while (slots[slot] != 0)
+        std::size_t slot = std::size_t(NrbfText::Hash(text)) & (capacity - 1);
+        while (slots[slot].id != 0)
             slot = (slot + 1) & (capacity - 1);
-        slots[slot] = (h & 0xFFFFFFFF00000000ull) | (i + 1);
+        slots[slot] = e;
     }
     _textSlots.swap(slots);
 }
 
 std::int32_t NrbfWriter::WriteText(std::string_view text)
 {
-    if ((_texts.size() + 1) * 2 > _textSlots.size()) [[unlikely]]
+    if ((_textCount + 1) * 2 > _textSlots.size()) [[unlikely]]
         GrowTextTable(_textSlots.size() * 2);
     std::uint64_t h = NrbfText::Hash(text);
-    std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
+    auto tag = std::uint32_t(h >> 32);
     std::size_t mask = _textSlots.size() - 1;
     std::size_t slot = std::size_t(h) & mask;
-    while (std::uint64_t s = _textSlots[slot]) {
-        if ((s & 0xFFFFFFFF00000000ull) == tag) {
-            const TextEntry& e = _texts[(s & 0xFFFFFFFFull) - 1];
-            if (e.length == text.size() && SameBytes(_out.data() + e.offset, text.data(), text.size())) {
-                WriteReference(e.id);
-                return e.id;
-            }
+    for (;; slot = (slot + 1) & mask) {
+        const TextSlot& e = _textSlots[slot];
+        if (e.id == 0)
+            break;
+        if (e.tag == tag && e.length == text.size() && SameBytes(_out.data() + e.offset, text.data(), text.size())) {
+            WriteReference(e.id);
+            return e.id;
         }
-        slot = (slot + 1) & mask;
     }
     std::int32_t id = NewId();
     WriteString(id, text);
     // The text's own bytes in the stream stand for it from now on.
-    _texts.push_back({std::uint32_t(_size - text.size()), std::uint32_t(text.size()), id});
-    _textSlots[slot] = tag | _texts.size();
+    _textSlots[slot] = {tag, std::uint32_t(text.size()), std::uint32_t(_size - text.size()), id};
+    ++_textCount;
     return id;
 }
 
@@ -271,8 +270,8 @@ std::vector<std::uint8_t> NrbfWriter::Finish()
     _out.clear();
     _size = 0;
     _lastId = 0;
-    _texts.clear();
+    _textCount = 0;
     // A fresh small table rather than clearing a large one the next stream may not need.
-    std::vector<std::uint64_t>(1024, 0).swap(_textSlots);
+    std::vector<TextSlot>(1024, TextSlot{0, 0, 0, 0}).swap(_textSlots);
     return out;
 }

@@ -85,16 +85,19 @@ private:
     static std::int32_t CheckedLength(std::size_t length, const char* what);
     void GrowTextTable(std::size_t capacity);
 
-    struct TextEntry {
-        std::uint32_t offset; // of the text's bytes in _out
+    // A written text, where its bytes stand in the stream; id 0 is a free slot.
+    struct TextSlot {
+        std::uint32_t tag; // the hash's upper half
         std::uint32_t length;
+        std::uint32_t offset; // of the text's bytes in _out
         std::int32_t id;
     };
 
     std::vector<std::uint8_t> _out;
     std::size_t _size = 0;
     std::int32_t _lastId = 0;
-    // Open addressing: (hash tag << 32) | (entry index + 1); 0 is free.
-    std::vector<std::uint64_t> _textSlots;
-    std::vector<TextEntry> _texts;
+    // Open addressing over the written texts, each slot self-contained so a
+    // probe touches one place before it compares the bytes.
+    std::vector<TextSlot> _textSlots;
+    std::size_t _textCount = 0;
 };
