@@ -411,21 +411,8 @@ public:
                 _w.WritePrimitiveArray(p.ids[1], std::span<const float>(*item.ItemEulerAngles()));
             if (p.ids[2])
                 _w.WritePrimitiveArray(p.ids[2], std::span<const std::int32_t>(*item.ItemParameters()));
-            if (p.ids[3]) {
-                const auto& names = *item.ItemParameterName();
-                _w.WriteStringArray(p.ids[3], names.size());
-                std::size_t nulls = 0;
-                for (const ItemText& name : names) {
-                    if (!name) {
-                        ++nulls;
-                        continue;
-                    }
-                    _w.WriteNulls(nulls);
-                    nulls = 0;
-                    _w.WriteText(*name);
-                }
-                _w.WriteNulls(nulls);
-            }
+            if (p.ids[3])
+                WriteNames(p.ids[3], *item.ItemParameterName());
         }
         _pending.clear();
     }
@@ -459,6 +446,53 @@ private:
         const Item* item;
         std::int32_t ids[4];
     };
+
+    // Items of one kind carry the same parameter keys. The last few short
+    // name arrays written are remembered with the ids of their texts: an
+    // equal array refers to those ids directly, as WriteText would.
+    struct WrittenNames {
+        const std::vector<ItemText>* names = nullptr;
+        std::vector<std::int32_t> ids; // 0 for a null
+    };
+    static constexpr std::size_t REMEMBERED_NAMES = 4;
+    static constexpr std::size_t MAX_REMEMBERED_LENGTH = 16;
+
+    void WriteNames(std::int32_t id, const std::vector<ItemText>& names)
+    {
+        _w.WriteStringArray(id, names.size());
+        const WrittenNames* same = nullptr;
+        for (const WrittenNames& written : _writtenNames) {
+            if (written.names && *written.names == names) {
+                same = &written;
+                break;
+            }
+        }
+        WrittenNames* remember = nullptr;
+        if (!same && names.size() <= MAX_REMEMBERED_LENGTH) {
+            remember = &_writtenNames[_nextWrittenNames++ % REMEMBERED_NAMES];
+            remember->names = nullptr; // until its ids are complete
+            remember->ids.assign(names.size(), 0);
+        }
+        std::size_t nulls = 0;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (!names[k]) {
+                ++nulls;
+                continue;
+            }
+            _w.WriteNulls(nulls);
+            nulls = 0;
+            if (same) {
+                _w.WriteReference(same->ids[k]);
+            } else {
+                std::int32_t textId = _w.WriteText(*names[k]);
+                if (remember)
+                    remember->ids[k] = textId;
+            }
+        }
+        _w.WriteNulls(nulls);
+        if (remember)
+            remember->names = &names;
+    }
 
     static void PrefetchElements(const Item& item)
     {
@@ -505,6 +539,8 @@ private:
     std::int32_t _firstItem = 0;
     std::int32_t _firstType = 0;
     std::vector<Pending> _pending;
+    std::array<WrittenNames, REMEMBERED_NAMES> _writtenNames;
+    std::size_t _nextWrittenNames = 0;
 };
 
 // Enough room for the usual record, so the buffer rarely grows: the item's
