@@ -1,0 +1,214 @@
+#include "app/SceneRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/platform/sdl/SdlGlBackend.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/hub/Managers.h"
+#include "services/session/SessionManager.h"
+#include "tests/engine/platform/sdl/XvfbDisplay.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/ReferenceServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PackageFolder()
+{
+    if (const char* env = std::getenv("VESK_PACKAGE_DIR"); env && *env)
+        return env;
+    return VESK_PACKAGE_DIR_DEFAULT;
+}
+
+// The whole program in a real window on a private X server: start-up, the
+// login window filled in and confirmed through the pointer and typed text,
+// against the reference server, then a look at the drawn pixels.
+class WindowsScreenshotTest : public EngineTest {
+protected:
+    std::unique_ptr<SdlGlBackend> backend;
+    std::unique_ptr<ReferenceServer> server;
+    fs::path data;
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        Managers::ResetStatics();
+        SessionManager::ResetStatics();
+        const XvfbDisplay& x = XvfbDisplay::Get();
+        if (!x.ok()) {
+            if (x.error().find("not installed") != std::string::npos)
+                GTEST_SKIP() << x.error();
+            FAIL() << x.error();
+        }
+        server = std::make_unique<ReferenceServer>();
+        server->Start();
+        std::random_device random;
+        data = fs::temp_directory_path() / ("vesk-shot-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        fs::create_directories(data);
+        SdlGlOptions options;
+        options.hidden = true;
+        backend = std::make_unique<SdlGlBackend>(options);
+        std::string error;
+        ASSERT_TRUE(backend->Open(error)) << error;
+    }
+    void TearDown() override
+    {
+        if (backend)
+            backend->Close();
+        EngineTest::TearDown();
+        Managers::ResetStatics();
+        SessionManager::ResetStatics();
+        if (!data.empty())
+            fs::remove_all(data);
+    }
+
+    void Start(bool viewer)
+    {
+        HubConfig config;
+        config.dataFolder = data;
+        config.packageFolder = PackageFolder();
+        config.settings.serverBaseAddress = server->BaseUrl();
+        config.settings.passPhrase = "pass phrase for tests";
+        config.settings.salt = "0123456789abcdef";
+        config.settings.initialisationVector = "fedcba9876543210";
+        CommandLine commandLine;
+        commandLine.viewer = viewer;
+        RegisterScenes(commandLine, config);
+        SceneManager::LoadScene(kStartSceneName);
+        Run(7.0f);
+    }
+
+    // Frames of real time, so that web requests can finish.
+    void Run(float seconds)
+    {
+        const int frames = static_cast<int>(seconds * 30.0f);
+        for (int i = 0; i < frames; ++i) {
+            backend->PumpEvents();
+            FrameLoop::RunFrame(1.0f / 30.0f);
+            backend->Present();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    static Vector2 CentreOf(GameObject* go)
+    {
+        Vector3 corners[4];
+        RectTransform::Of(go)->GetWorldCorners(corners);
+        return Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    }
+
+    void ClickAt(Vector2 p)
+    {
+        Input::feed().pointer = p;
+        Run(0.1f);
+        Input::feed().SetMouseButton(0, true);
+        Input::feed().SetMouseButton(0, false);
+        Run(0.1f);
+    }
+
+    void LogIn(const char* user, const char* password)
+    {
+        GameObject* userField = FindGameObject("InputUser");
+        GameObject* passwordField = FindGameObject("InputPassword");
+        ASSERT_TRUE(userField && passwordField);
+        Button* signIn = nullptr;
+        for (Button* b : FindObjectsOfType<Button>())
+            if (b->gameObject()->name == "ButtonLogin")
+                signIn = b;
+        ASSERT_NE(signIn, nullptr);
+        ClickAt(CentreOf(userField));
+        Input::feed().text = user;
+        Run(0.1f);
+        ClickAt(CentreOf(passwordField));
+        Input::feed().text = password;
+        Run(0.1f);
+        ClickAt(CentreOf(signIn->gameObject()));
+        Run(4.0f);
+    }
+
+    // Screen point (origin bottom-left) to the frame's pixel (rows top first).
+    static std::array<int, 3> Pixel(const Texture& frame, Vector2 p)
+    {
+        int x = static_cast<int>(p.x);
+        int y = frame.Height() - 1 - static_cast<int>(p.y);
+        const auto& px = frame.Pixels();
+        std::size_t i = (static_cast<std::size_t>(y) * frame.Width() + x) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+
+    // Pixels inside the label's rectangle darker (or, for light text,
+    // lighter) than the threshold: whether its text was drawn.
+    static int PixelsIn(const Texture& frame, GameObject* label, bool dark)
+    {
+        Vector3 c[4];
+        RectTransform::Of(label)->GetWorldCorners(c);
+        int count = 0;
+        for (int y = std::max(0, static_cast<int>(c[0].y)); y < std::min(frame.Height(), static_cast<int>(c[2].y)); ++y)
+            for (int x = std::max(0, static_cast<int>(c[0].x)); x < std::min(frame.Width(), static_cast<int>(c[2].x)); ++x) {
+                auto p = Pixel(frame, Vector2(x, y));
+                count += dark ? (p[0] < 110 && p[1] < 110 && p[2] < 110) : (p[0] > 235 && p[1] > 235 && p[2] > 235);
+            }
+        return count;
+    }
+};
+
+TEST_F(WindowsScreenshotTest, TheEditorShowsItsZoneFoldersAfterLogin)
+{
+    Start(false);
+    ASSERT_EQ(SceneManager::GetActiveScene().name(), "UI-Windows");
+    LogIn(ReferenceServer::EDITOR_EMAIL, ReferenceServer::EDITOR_PASSWORD);
+    ASSERT_TRUE(SessionManager::session.isLogged);
+
+    Texture frame = backend->ReadFrame();
+    int folderLabels = 0;
+    for (Text* t : FindObjectsOfType<Text>()) {
+        if (t->text() != "Norte" && t->text() != "Sur")
+            continue;
+        ++folderLabels;
+        EXPECT_GT(PixelsIn(frame, t->gameObject(), true), 20) << t->text() << " is not drawn";
+        // The row behind the name is a light panel, not the dark login backdrop.
+        auto p = Pixel(frame, CentreOf(t->gameObject()->transform()->parent()->gameObject()) + Vector2(200, 0));
+        EXPECT_GT(p[0], 200) << t->text();
+    }
+    EXPECT_EQ(folderLabels, 2);
+    std::string error;
+    EXPECT_TRUE(backend->WriteScreenshot((data / "editor.png").string(), error)) << error;
+}
+
+TEST_F(WindowsScreenshotTest, TheViewerShowsItsConfigurationListAfterLogin)
+{
+    Start(true);
+    ASSERT_EQ(SceneManager::GetActiveScene().name(), "UI-Windows-Viewer");
+    LogIn(ReferenceServer::CLIENT_EMAIL, ReferenceServer::CLIENT_PASSWORD);
+    ASSERT_TRUE(SessionManager::session.isLogged);
+    GameObject* list = FindGameObject("WindowViewConfiguration");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(FindGameObject("WindowLogin"), nullptr); // the login window is gone
+    Texture frame = backend->ReadFrame();
+    // The list's title is drawn, light on its chrome bar.
+    Text* title = nullptr;
+    for (Text* t : list->GetComponentsInChildren<Text>())
+        if (!title && !t->text().empty())
+            title = t;
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(PixelsIn(frame, title->gameObject(), false), 20) << title->text();
+    auto centre = Pixel(frame, CentreOf(list));
+    EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 200); // a light panel where the login backdrop was
+}
+
+} // namespace
