@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutSizes.h"
 #include "windows/canvas/WindowCanvas.h"
+#include "windows/dialogs/ConfigurationDialogsBuilder.h"
 #include "windows/dialogs/WindowConfigurationInfo.h"
 #include "windows/dialogs/WindowCreateConfiguration.h"
 #include "windows/login/LoginWindowBuilder.h"
@@ -12,6 +13,7 @@
 #include "windows/configuration/WindowConfiguration.h"
 #include "windows/configuration/WindowZoneFolder.h"
 #include "windows/customlines/WindowCustomLinesManagement.h"
+#include "windows/edit/EditWindowBuilder.h"
 #include "windows/edit/WindowEditConfiguration.h"
 #include "windows/management/WindowManagement.h"
 #include "windows/scenes/ConfigurationWindowBuilder.h"
@@ -28,13 +30,9 @@ void BuildWindowsScene()
     ConfigurationWindowParts parts = BuildConfigurationWindow(root, templates->transform());
     parts.configuration->windowLogin = login->gameObject();
 
-    GameObject* infoObject = WindowSceneParts::HiddenWindow("WindowConfigurationInfo", root);
-    WindowSceneParts::DialogFrame(infoObject, "vesk_infoTitle");
-    WindowConfigurationInfo* info = infoObject->AddComponent<WindowConfigurationInfo>();
-
-    GameObject* createObject = WindowSceneParts::HiddenWindow("WindowCreateConfiguration", root);
-    WindowSceneParts::DialogFrame(createObject, "vesk_createTitle");
-    WindowCreateConfiguration* create = createObject->AddComponent<WindowCreateConfiguration>();
+    WindowConfigurationInfo* info = BuildConfigurationInfoDialog(root);
+    WindowCreateConfiguration* create = BuildCreateConfigurationDialog(root);
+    BuildEditConfigurationWindow(parts.edit, templates->transform(), info, create);
 
     // The manager goes last, with every reference set: its start-up runs
     // when it is created.
