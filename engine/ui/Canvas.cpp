@@ -2,6 +2,7 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
@@ -342,6 +343,8 @@ Graphic* Canvas::Raycast(Vector2 screen)
             continue;
         Graphic* g = it->graphic.get();
         if (!g || !g->raycastTarget || !g->isActiveAndEnabled())
+            continue;
+        if (!CanvasGroup::GroupBlocksRaycasts(g->gameObject()))
             continue;
         if (g->IsRaycastLocationValid(screen))
             return g;

@@ -65,7 +65,8 @@ public:
     void UpdateLayout();
     // Runs the layout pass of every active root canvas.
     static void ForceUpdateCanvases();
-    // The topmost raycast-target graphic of this canvas under the screen point.
+    // The topmost raycast-target graphic of this canvas under the screen point;
+    // graphics under a canvas group with blocksRaycasts off are passed over.
     Graphic* Raycast(Vector2 screen);
     // Active root canvases, the one the pointer reaches first first.
     static std::vector<Canvas*> CanvasesTopmostFirst();

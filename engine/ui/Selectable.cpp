@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
@@ -11,12 +12,22 @@ Selectable::Selectable(const Selectable& other)
 {
 }
 
+bool Selectable::IsInteractable() const
+{
+    return _interactable && CanvasGroup::GroupAllowsInteraction(gameObject());
+}
+
 void Selectable::SetInteractable(bool interactable)
 {
     if (_interactable == interactable)
         return;
     _interactable = interactable;
-    if (!_interactable) {
+    OnCanvasGroupChanged();
+}
+
+void Selectable::OnCanvasGroupChanged()
+{
+    if (!IsInteractable()) {
         _pointerDown = false;
         if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject())
             es->SetSelectedGameObject(nullptr);
@@ -32,7 +43,7 @@ void Selectable::SetColors(const ColorBlock& colors)
 
 Selectable::SelectionState Selectable::currentSelectionState() const
 {
-    if (!_interactable)
+    if (!IsInteractable())
         return SelectionState::DISABLED;
     if (_pointerDown)
         return SelectionState::PRESSED;

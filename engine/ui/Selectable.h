@@ -11,7 +11,8 @@ class Graphic;
 // from the event system and tints its target graphic with the colour of the
 // state (disabled > pressed > selected > highlighted > normal). A control
 // that is not interactable takes no input; making it not interactable while
-// it is selected clears the selection.
+// it is selected clears the selection. A canvas group over it with
+// interactable off makes it not interactable as well (IsInteractable).
 class Selectable : public UIBehaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
@@ -30,9 +31,13 @@ public:
     // A copy starts without hover, press or selection.
     Selectable(const Selectable& other);
 
+    // Its own setting.
     bool interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
-    bool IsInteractable() const { return _interactable; }
+    // Its own setting and the canvas groups over it: whether it takes input now.
+    bool IsInteractable() const;
+    // Called by a canvas group above it whose interaction changed.
+    void OnCanvasGroupChanged();
 
     const ColorBlock& colors() const { return _colors; }
     void SetColors(const ColorBlock& colors);

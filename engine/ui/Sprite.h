@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Math.h"
+
 #include <memory>
 #include <string>
 
@@ -10,6 +12,9 @@ class Texture;
 struct Sprite {
     std::string name;
     std::shared_ptr<const Texture> texture;
+    // Nine-slice borders in texture pixels: left, bottom, right, top. A
+    // SLICED image keeps these margins unscaled and stretches the rest.
+    Vector4 border{0.0f};
 
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<const Texture> texture, std::string name = {})
     {

@@ -25,8 +25,39 @@ Text::Text(const Text& other)
       alignment(other.alignment), lineSpacing(other.lineSpacing), characterSpacing(other.characterSpacing),
       horizontalOverflow(other.horizontalOverflow), verticalOverflow(other.verticalOverflow),
       richText(other.richText), bestFit(other.bestFit), bestFitMinSize(other.bestFitMinSize),
-      bestFitMaxSize(other.bestFitMaxSize), _text(other._text)
+      bestFitMaxSize(other.bestFitMaxSize), _text(other._text),
+      _linkMultipliers(other._linkMultipliers)
 {
+}
+
+void Text::SetText(std::string text)
+{
+    if (text != _text)
+        _linkMultipliers.clear();
+    _text = std::move(text);
+}
+
+void Text::SetLinkColorMultiplier(int link, float multiplier)
+{
+    if (link < 0)
+        return;
+    if (multiplier == 1.0f)
+        _linkMultipliers.erase(link);
+    else
+        _linkMultipliers[link] = multiplier;
+}
+
+float Text::linkColorMultiplier(int link) const
+{
+    auto it = _linkMultipliers.find(link);
+    return it == _linkMultipliers.end() ? 1.0f : it->second;
+}
+
+Vector4 Text::GlyphColor(const TextGlyph& glyph) const
+{
+    if (glyph.link < 0 || _linkMultipliers.empty())
+        return glyph.color;
+    return glm::clamp(glyph.color * linkColorMultiplier(glyph.link), Vector4(0.0f), Vector4(1.0f));
 }
 
 Vector2 Text::RectSize() const

@@ -3,6 +3,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/text/TextLayout.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,8 @@ public:
     Text(const Text& other);
 
     const std::string& text() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    // A different text drops the link colour multipliers (its links are others).
+    void SetText(std::string text);
 
     // The layout for the current text, settings and rectangle.
     const TextLayout& layout() const;
@@ -44,6 +46,14 @@ public:
     // A screen point in layout space (origin at the rectangle's lower-left corner).
     bool ScreenPointToLayoutPoint(Vector2 screenPoint, Vector2& layoutPoint) const;
 
+    // Multiplies the four channels of one link's characters (index into
+    // layout().links()) when drawn; 1 puts them back. Kept until the text changes.
+    void SetLinkColorMultiplier(int link, float multiplier);
+    float linkColorMultiplier(int link) const;
+    // A glyph's colour as drawn before the label's tint: its layout colour
+    // times its link's multiplier, each channel clamped to 0..1.
+    Vector4 GlyphColor(const TextGlyph& glyph) const;
+
     LayoutSizes CalculateLayoutSizes(Vector2 size) const override;
 
 private:
@@ -51,6 +61,7 @@ private:
     const TextLayout& LayoutFor(Vector2 size) const;
     Vector2 RectSize() const;
     std::string _text;
+    std::map<int, float> _linkMultipliers;
     mutable std::shared_ptr<TextLayout> _layout;
     mutable std::string _layoutText;
     mutable TextSettings _layoutSettings;

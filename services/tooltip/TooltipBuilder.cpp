@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -87,11 +88,11 @@ TooltipManager* BuildTooltip(Managers* managers, Transform* hub)
     frameRect->pivot = Vector2(0.0f);
     frameRect->sizeDelta = Vector2(kMaxWidth, kMaxHeight);
     frameRect->anchoredPosition = Vector2(0.0f);
-    Image* border = Fill(frame, kSlate);
+    Fill(frame, kSlate);
 
     GameObject* background = GameObject::Create("Background", frame->transform());
     Stretch(background, Vector2(kBorder), Vector2(-kBorder));
-    Image* panel = Fill(background, kPanel);
+    Fill(background, kPanel);
 
     GameObject* mask = GameObject::Create("Mask", frame->transform());
     RectTransform* maskRect = Stretch(mask, Vector2(kMarginX, kMarginY), Vector2(-kMarginX, -kMarginY));
@@ -117,7 +118,7 @@ TooltipManager* BuildTooltip(Managers* managers, Transform* hub)
     tooltip->rectTextResizable = measuringRect;
     tooltip->rectMask = maskRect;
     tooltip->rectTooltip = frameRect;
-    tooltip->fadedGraphics = {border, panel, textTooltip};
+    tooltip->canvasGroupReference = frame->AddComponent<CanvasGroup>();
     tooltip->canvasReference = canvas;
 
     TooltipCanvas* preparation = root->AddComponent<TooltipCanvas>();

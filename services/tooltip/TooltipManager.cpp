@@ -6,7 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -40,9 +40,6 @@ void TooltipManager::InitializeWindow()
     tooltipTextInitialPosition = rectTextTooltip->anchoredPosition;
     upDirection = Vector2(0.0f, 1.0f);
 
-    _fullAlpha.clear();
-    for (const Ref<Graphic>& graphic : fadedGraphics)
-        _fullAlpha.push_back(graphic ? graphic->color.w : 1.0f);
     SetAlpha(0.0f);
     gameObject()->SetActive(false);
 }
@@ -152,13 +149,8 @@ Routine TooltipManager::Teleprompter()
 void TooltipManager::SetAlpha(float alpha)
 {
     _alpha = alpha;
-    for (std::size_t i = 0; i < fadedGraphics.size(); ++i) {
-        Graphic* graphic = fadedGraphics[i].get();
-        if (!graphic)
-            continue;
-        const float full = i < _fullAlpha.size() ? _fullAlpha[i] : 1.0f;
-        graphic->color.w = full * alpha;
-    }
+    if (CanvasGroup* group = canvasGroupReference.get())
+        group->alpha = alpha;
 }
 
 void TooltipManager::SetTexts(const std::string& text)

@@ -9,7 +9,7 @@
 #include <vector>
 
 class Canvas;
-class Graphic;
+class CanvasGroup;
 class RectTransform;
 class Text;
 
@@ -23,8 +23,8 @@ class Text;
 // after a pause, stays at the end for waitTimerToResetTeleprompter seconds,
 // jumps back and scrolls again, until the tooltip is hidden.
 //
-// The whole tooltip fades through the colours of fadedGraphics (alpha 0
-// hidden, 1 visible, relative to the alpha each had when prepared).
+// The whole tooltip fades through canvasGroupReference's alpha (0 hidden,
+// 1 visible).
 class TooltipManager : public Behaviour {
 public:
     // The visible text, wrapped to the tooltip's width, and its rectangle
@@ -38,8 +38,8 @@ public:
     Ref<RectTransform> rectMask;
     // The tooltip's frame: placed at the pointer and resized to the text.
     Ref<RectTransform> rectTooltip;
-    // What fades the tooltip in and out.
-    std::vector<Ref<Graphic>> fadedGraphics;
+    // What fades the whole tooltip in and out.
+    Ref<CanvasGroup> canvasGroupReference;
     // The canvas whose scale factor converts layout sizes to screen pixels.
     Ref<Canvas> canvasReference;
 
@@ -83,6 +83,4 @@ private:
     void SetMeasuringTextShown(bool shown);
 
     float _alpha = 0.0f;
-    // The alpha of each of fadedGraphics when prepared.
-    std::vector<float> _fullAlpha;
 };

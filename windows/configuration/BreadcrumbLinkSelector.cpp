@@ -26,10 +26,15 @@ void BreadcrumbLinkSelector::LateUpdate()
     if (!isHoveringObject || !text)
         return;
     const int link = text->FindIntersectingLink(Vector2(Input::mousePosition()));
-    if (selectedLink != -1 && link != selectedLink)
+    if (selectedLink != -1 && link != selectedLink) {
+        // Puts back what the darkening took (x 1.33333 of x 0.75).
+        text->SetLinkColorMultiplier(selectedLink, 1.0f);
         selectedLink = -1;
-    if (link != -1 && link != selectedLink)
+    }
+    if (link != -1 && link != selectedLink) {
         selectedLink = link;
+        text->SetLinkColorMultiplier(link, kHighlightMultiplier);
+    }
 }
 
 void BreadcrumbLinkSelector::OnPointerClick(PointerEventData& data)

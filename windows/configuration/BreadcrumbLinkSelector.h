@@ -12,7 +12,10 @@ class Text;
 // Makes the breadcrumb's links clickable: a click on a link runs the step
 // of its id ("id_zone", "id_zoneSelected", "id_peopleSelected"); other ids
 // and clicks beside the links do nothing. While the pointer is over the
-// label the link under it is tracked as the highlighted one.
+// label the link under it is tracked as the highlighted one and drawn darker
+// (its characters' colours, alpha included, x 0.75); the darkening is undone
+// when the pointer is over no link or another one. With the pointer outside
+// the label nothing changes, so a highlighted link stays dark until it returns.
 class BreadcrumbLinkSelector : public Behaviour,
                                public IPointerEnterHandler,
                                public IPointerExitHandler,
@@ -22,6 +25,8 @@ public:
     Ref<Text> text; // the label (its own object's when unset)
     bool isHoveringObject = false;
     int selectedLink = -1; // index of the highlighted link, -1 for none
+
+    static constexpr float kHighlightMultiplier = 0.75f;
 
     void OnPointerEnter(PointerEventData& data) override;
     void OnPointerExit(PointerEventData& data) override;

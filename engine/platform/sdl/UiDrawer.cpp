@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
@@ -121,7 +122,8 @@ void UiDrawer::Draw(int targetWidth, int targetHeight, RenderStats& stats)
         map.scale = canvas->scaleFactor();
         if (!map.overlay && !canvas->canvasToScreen)
             continue; // a world-space canvas nobody has placed on the screen
-        Visit(canvas->gameObject(), map, std::nullopt);
+        Transform* above = canvas->transform()->parent();
+        Visit(canvas->gameObject(), map, std::nullopt, above ? CanvasGroup::GroupAlpha(above->gameObject()) : 1.0f);
     }
     if (_vertices.empty())
         return;
@@ -154,10 +156,23 @@ void UiDrawer::Draw(int targetWidth, int targetHeight, RenderStats& stats)
     gl.Disable(GL_BLEND);
 }
 
-void UiDrawer::Visit(GameObject* object, const Mapping& map, std::optional<::Rect> clip)
+void UiDrawer::Visit(GameObject* object, const Mapping& map, std::optional<::Rect> clip, float groupAlpha)
 {
     if (!object->activeSelf())
         return;
+    // The same product as CanvasGroup::GroupAlpha, carried down the tree.
+    {
+        float own = 1.0f;
+        bool ignoreParents = false;
+        for (const auto& component : object->components()) {
+            auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (!group || !group->enabled() || group->destroyRequested())
+                continue;
+            own *= std::clamp(group->alpha, 0.0f, 1.0f);
+            ignoreParents = ignoreParents || group->ignoreParentGroups;
+        }
+        groupAlpha = (ignoreParents ? 1.0f : groupAlpha) * own;
+    }
     auto* rt = object->GetComponent<RectTransform>();
     if (rt) {
         const ::Rect& rect = rt->laidOutRect();
@@ -169,10 +184,10 @@ void UiDrawer::Visit(GameObject* object, const Mapping& map, std::optional<::Rec
                 if (Text* shown = field->textComponent.get())
                     _fieldOfText[shown] = field;
             } else if (auto* image = dynamic_cast<Image*>(behaviour)) {
-                DrawImage(*image, rect, map, clip);
+                DrawImage(*image, rect, map, clip, groupAlpha);
             } else if (auto* text = dynamic_cast<Text*>(behaviour)) {
                 auto f = _fieldOfText.find(text);
-                DrawText(*text, rect, map, clip, f != _fieldOfText.end() ? f->second : nullptr);
+                DrawText(*text, rect, map, clip, f != _fieldOfText.end() ? f->second : nullptr, groupAlpha);
             }
         }
         if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled())
@@ -180,7 +195,7 @@ void UiDrawer::Visit(GameObject* object, const Mapping& map, std::optional<::Rec
     }
     Transform* t = object->transform();
     for (int i = 0; i < t->childCount(); ++i)
-        Visit(t->GetChild(i)->gameObject(), map, clip);
+        Visit(t->GetChild(i)->gameObject(), map, clip, groupAlpha);
 }
 
 void UiDrawer::Quad(::Rect r, float u0, float v0, float u1, float v1, const Vector4& color, float mode,
@@ -220,10 +235,20 @@ void UiDrawer::Quad(::Rect r, float u0, float v0, float u1, float v1, const Vect
     _batches.back().count += 6;
 }
 
-void UiDrawer::DrawImage(const Image& image, const ::Rect& rect, const Mapping& map, const std::optional<::Rect>& clip)
+void UiDrawer::DrawImage(const Image& image, const ::Rect& rect, const Mapping& map, const std::optional<::Rect>& clip,
+                         float groupAlpha)
 {
     const Texture* picture = image.sprite && image.sprite->texture ? image.sprite->texture.get() : nullptr;
     GLuint texture = picture ? _textures.Get(image.sprite->texture) : _textures.white();
+    Vector4 color = image.displayColor();
+    color.a *= groupAlpha;
+    if (image.type == Image::Type::SLICED && picture) {
+        const Vector2 size(static_cast<float>(picture->Width()), static_cast<float>(picture->Height()));
+        // Slice pieces count v upwards; the quads take v0 at the top edge.
+        for (const Image::SlicePiece& p : Image::Slice(rect, size, image.sprite->border))
+            Quad(p.rect, p.uvMin.x, 1.0f - p.uvMax.y, p.uvMax.x, 1.0f - p.uvMin.y, color, kImageMode, texture, map, clip);
+        return;
+    }
     ::Rect r = rect;
     if (picture && image.preserveAspect && picture->Width() > 0 && picture->Height() > 0 && r.width > 0 &&
         r.height > 0) {
@@ -249,11 +274,11 @@ void UiDrawer::DrawImage(const Image& image, const ::Rect& rect, const Mapping& 
             v0 = 1.0f - f;
         }
     }
-    Quad(r, u0, v0, u1, v1, image.displayColor(), kImageMode, texture, map, clip);
+    Quad(r, u0, v0, u1, v1, color, kImageMode, texture, map, clip);
 }
 
 void UiDrawer::DrawText(const Text& text, const ::Rect& rect, const Mapping& map, const std::optional<::Rect>& clip,
-                        const InputField* field)
+                        const InputField* field, float groupAlpha)
 {
     const TextLayout& layout = text.layout();
     std::shared_ptr<const FontLibrary> fonts = text.font;
@@ -264,7 +289,7 @@ void UiDrawer::DrawText(const Text& text, const ::Rect& rect, const Mapping& map
             return; // the label already logged that it cannot be laid out
         }
     }
-    const Vector4 tint = text.tint;
+    const Vector4 tint = text.tint * Vector4(1.0f, 1.0f, 1.0f, groupAlpha);
     const Vector2 origin = rect.min();
     const float k = map.PixelsPerUnit(rect.center());
     GLuint white = _textures.white();
@@ -299,7 +324,7 @@ void UiDrawer::DrawText(const Text& text, const ::Rect& rect, const Mapping& map
             cell.y = std::round(cell.y * k) / k;
         }
         Quad(cell, static_cast<float>(glyph.x), static_cast<float>(glyph.y), static_cast<float>(glyph.x + glyph.width),
-             static_cast<float>(glyph.y + glyph.height), g.color * tint, kGlyphMode, white, map, clip);
+             static_cast<float>(glyph.y + glyph.height), text.GlyphColor(g) * tint, kGlyphMode, white, map, clip);
     }
 
     // Caret, in front, blinking on a 1.06 s cycle (half on).

@@ -19,8 +19,9 @@ class Text;
 
 // Draws the canvases over the scene, the lowest first (world-space ones,
 // then overlays by sorting order), each in hierarchy order: images (sprite
-// or plain, tint, fill, preserved aspect) and texts (glyphs from the engine's
-// font at their on-screen size, per-character colours), an input field's
+// or plain, tint, fill, preserved aspect, nine slices) and texts (glyphs from
+// the engine's font at their on-screen size, per-character colours and link
+// colour multipliers), everything faded by the canvas groups above it, an input field's
 // selection behind its text and its blinking caret in front, everything
 // under a RectMask2D clipped to the mask's rectangle. Rectangles are those of
 // the canvas's last layout pass, so what is drawn is what the pointer hits.
@@ -44,10 +45,13 @@ private:
     };
     struct Mapping; // canvas space -> screen pixels
 
-    void Visit(GameObject* object, const Mapping& map, std::optional<::Rect> clip);
-    void DrawImage(const Image& image, const ::Rect& rect, const Mapping& map, const std::optional<::Rect>& clip);
+    // groupAlpha: the canvas groups' alpha over the object's parent (and
+    // whether a group there ends the chain).
+    void Visit(GameObject* object, const Mapping& map, std::optional<::Rect> clip, float groupAlpha);
+    void DrawImage(const Image& image, const ::Rect& rect, const Mapping& map, const std::optional<::Rect>& clip,
+                   float groupAlpha);
     void DrawText(const Text& text, const ::Rect& rect, const Mapping& map, const std::optional<::Rect>& clip,
-                  const InputField* field);
+                  const InputField* field, float groupAlpha);
     // Adds a quad of canvas rectangle r with texture corners (u0, v0) top-left
     // to (u1, v1) bottom-right, cut to clip (texture coordinates cut alike).
     void Quad(::Rect r, float u0, float v0, float u1, float v1, const Vector4& color, float mode, GLuint texture,

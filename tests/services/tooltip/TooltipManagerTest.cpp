@@ -1,5 +1,7 @@
 #include "tests/services/tooltip/TooltipFixture.h"
 
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "services/tooltip/TooltipCanvas.h"
 
 #include <string>
@@ -33,9 +35,10 @@ TEST_F(TooltipTest, PreparedHiddenWithTheFrameAsMaximumAndTheMaskAsMargins)
     // 18 on a screen 1440 pixels high.
     EXPECT_FLOAT_EQ(tooltip->textTooltip->fontSize, 13.5f);
     EXPECT_FLOAT_EQ(tooltip->textResizable->fontSize, 13.5f);
-    for (const auto& graphic : tooltip->fadedGraphics) {
-        ASSERT_TRUE(graphic);
-        EXPECT_EQ(graphic->color.w, 0.0f);
+    ASSERT_TRUE(tooltip->canvasGroupReference);
+    EXPECT_EQ(tooltip->canvasGroupReference->alpha, 0.0f);
+    for (Graphic* graphic : tooltip->gameObject()->GetComponentsInChildren<Graphic>(true)) {
+        EXPECT_EQ(graphic->drawnColor().w, 0.0f);
         EXPECT_FALSE(graphic->raycastTarget) << "the tooltip must not take the pointer from its source";
     }
 }
@@ -70,8 +73,8 @@ TEST_F(TooltipTest, ShowsTheTextOnlyAfterTheDelay)
     }
     RunFor(4 * kStep);
     EXPECT_EQ(tooltip->alpha(), 1.0f);
-    for (const auto& graphic : tooltip->fadedGraphics)
-        EXPECT_EQ(graphic->color.w, 1.0f);
+    EXPECT_EQ(tooltip->canvasGroupReference->alpha, 1.0f);
+    EXPECT_EQ(tooltip->textTooltip->drawnColor().w, 1.0f);
     EXPECT_FALSE(tooltip->textResizable->gameObject()->activeSelf()) << "the measuring copy is hidden once measured";
 }
 

@@ -1,6 +1,10 @@
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Utf8.h"
 #include "tests/windows/WindowsFixture.h"
 #include "windows/configuration/BreadcrumbActions.h"
+#include "windows/configuration/BreadcrumbLinkSelector.h"
 #include "windows/configuration/ZonaFilter.h"
 #include "windows/scenes/WindowsScene.h"
 
@@ -85,6 +89,60 @@ TEST_F(BreadcrumbTest, ALanguageUpdateChangesTheHomeTextAtTheNextRebuildOnly)
     EXPECT_EQ(Utf8::Encode(Document().text), before);
     actions->InitializeBreadcrumb();
     EXPECT_EQ(Utf8::Encode(Document().text), "Casa");
+}
+
+TEST_F(BreadcrumbTest, TheHoveredLinkIsDrawnDarkerUntilThePointerMovesToNoLinkOrAnother)
+{
+    Mirror({MakeZona(1, "Norte")}, {MakeProyecto(5, 1, "Alfa")});
+    OpenSession();
+    sessions().currentZone = MakeZona(1, "Norte");
+    sessions().currentProject = MakeProyecto(5, 1, "Alfa");
+    BuildWindowsScene();
+    Frame();
+    Canvas::ForceUpdateCanvases();
+    Text* label = Part("WindowConfiguration/Header/Breadcrumb")->GetComponent<Text>();
+    auto* selector = label->gameObject()->GetComponent<BreadcrumbLinkSelector>();
+    ASSERT_EQ(label->layout().links().size(), 3u);
+    const Rect area = RectTransform::Of(label->gameObject())->laidOutRect();
+    // The centre of the first visible character of a link (-1: between the links), in screen pixels.
+    auto pointOf = [&](int link) {
+        for (const TextGlyph& g : label->layout().glyphs())
+            if (g.visible && g.link == link)
+                return Vector2(area.x + g.origin.x + g.advance * 0.5f, area.y + g.origin.y + 4.0f);
+        ADD_FAILURE() << "no character of link " << link;
+        return Vector2(0.0f);
+    };
+    auto moveTo = [&](Vector2 p) {
+        Input::feed().pointer = p;
+        Frame();
+    };
+    auto multipliers = [&] {
+        return std::vector<float>{label->linkColorMultiplier(0), label->linkColorMultiplier(1),
+                                  label->linkColorMultiplier(2)};
+    };
+    using V = std::vector<float>;
+
+    moveTo(pointOf(0));
+    EXPECT_EQ(selector->selectedLink, 0);
+    EXPECT_EQ(multipliers(), (V{0.75f, 1.0f, 1.0f}));
+    moveTo(pointOf(1));
+    EXPECT_EQ(selector->selectedLink, 1);
+    EXPECT_EQ(multipliers(), (V{1.0f, 0.75f, 1.0f}));
+    moveTo(pointOf(-1)); // the arrow: over the label, over no link
+    EXPECT_EQ(selector->selectedLink, -1);
+    EXPECT_EQ(multipliers(), (V{1.0f, 1.0f, 1.0f}));
+    moveTo(pointOf(2));
+    EXPECT_EQ(multipliers(), (V{1.0f, 1.0f, 0.75f}));
+    // Outside the label nothing changes: the link stays dark.
+    moveTo(Vector2(area.x - 50.0f, area.y - 50.0f));
+    EXPECT_EQ(selector->selectedLink, 2);
+    EXPECT_EQ(multipliers(), (V{1.0f, 1.0f, 0.75f}));
+    // Its drawn colour is the label's darkened in all four channels.
+    for (const TextGlyph& g : label->layout().glyphs())
+        if (g.visible && g.link == 2) {
+            EXPECT_NEAR(label->GlyphColor(g).a, g.color.a * 0.75f, 1e-6f);
+            EXPECT_NEAR(label->GlyphColor(g).r, g.color.r * 0.75f, 1e-6f);
+        }
 }
 
 } // namespace
