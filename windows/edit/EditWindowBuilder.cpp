@@ -25,23 +25,27 @@ namespace {
 
 constexpr float g = WindowStyle::kGrid;
 
-LayoutElement* Sized(GameObject* go, float width, float flexible = 0.0f)
+// Narrow screens (phone portrait) give the row less than its preferred
+// width; the parts then shrink toward their minimum, never below a touch target.
+LayoutElement* Sized(GameObject* go, float minWidth, float preferredWidth, float flexible = 0.0f)
 {
     LayoutElement* element = go->GetComponent<LayoutElement>();
     if (!element)
         element = go->AddComponent<LayoutElement>();
-    element->minWidth = element->preferredWidth = width;
+    element->minWidth = minWidth;
+    element->preferredWidth = preferredWidth;
     element->flexibleWidth = flexible;
     return element;
 }
 
-Text* RowLabel(Transform* row, const std::string& name, float width, float flexible, TextAnchor alignment)
+Text* RowLabel(Transform* row, const std::string& name, float minWidth, float width, float flexible,
+               TextAnchor alignment)
 {
     GameObject* go = GameObject::Create(name, row);
     RectTransform::Get(go);
     Text* label = WindowStyle::Label(go, "", WindowStyle::kLabel, alignment);
     label->horizontalOverflow = HorizontalWrapMode::WRAP;
-    Sized(go, width, flexible);
+    Sized(go, minWidth, width, flexible);
     return label;
 }
 
@@ -52,7 +56,7 @@ Button* RowButton(Transform* row, const std::string& name, const std::string& ke
     RectTransform::Get(go);
     Button* button = WindowStyle::MakeButton(go, "", kind);
     WindowSceneParts::Localize(go->transform()->Find("Text")->gameObject()->GetComponent<Text>(), key);
-    Sized(go, 14 * g);
+    Sized(go, 12 * g, 14 * g);
     button->onClick.AddPersistentListener(actions, handler);
     return button;
 }
@@ -81,9 +85,9 @@ GameObject* TicketTemplate(Transform* templates, TicketContent* content, WindowC
     doubleClick->ticketActionsReference = actions;
 
     Transform* t = row->transform();
-    ticket->ticketNameReference = RowLabel(t, "Name", 30 * g, 1.0f, TextAnchor::MIDDLE_LEFT);
-    ticket->ticketLocalVersionReference = RowLabel(t, "LocalVersion", 10 * g, 0.0f, TextAnchor::MIDDLE_CENTER);
-    ticket->ticketOnlineVersionReference = RowLabel(t, "OnlineVersion", 10 * g, 0.0f, TextAnchor::MIDDLE_CENTER);
+    ticket->ticketNameReference = RowLabel(t, "Name", 12 * g, 30 * g, 1.0f, TextAnchor::MIDDLE_LEFT);
+    ticket->ticketLocalVersionReference = RowLabel(t, "LocalVersion", 8 * g, 10 * g, 0.0f, TextAnchor::MIDDLE_CENTER);
+    ticket->ticketOnlineVersionReference = RowLabel(t, "OnlineVersion", 8 * g, 10 * g, 0.0f, TextAnchor::MIDDLE_CENTER);
     RowButton(t, "ViewButton", "vesk_view", WindowStyle::Kind::CHROME, actions, &TicketActions::ViewTicketButton);
     RowButton(t, "EditButton", "vesk_edit", WindowStyle::Kind::PRIMARY, actions, &TicketActions::EditTicketButton);
     RowButton(t, "DuplicateButton", "vesk_duplicate", WindowStyle::Kind::CHROME, actions,

@@ -1,6 +1,8 @@
 #include "tests/windows/edit/EditTabFixture.h"
 
 #include "engine/ui/Scrollbar.h"
+#include "services/online/OnlineManager.h"
+#include "tests/support/ReferenceServer.h"
 
 namespace {
 
@@ -40,6 +42,62 @@ TEST_F(EditTabTest, HidingTheTabEmptiesTheListAndShowingItFillsItOnce)
     Part(kEdit)->SetActive(true);
     WaitForList();
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(EditTabTest, AConfirmedReloginSynchronisesTheMirrorBeforeTheListIsFilled)
+{
+    ReferenceServer server;
+    hub->online->url = OnlineManager::UrlPattern(server.BaseUrl());
+    // Project 11 is one of the editor's on the server; the server no longer
+    // links configuration 999 to anything.
+    Mirror({}, {MakeProyecto(11, 1, "Cliente Once")});
+    StoreLocal("Made here", -1, 11);
+    StoreSynchronised("Dropped by the server", 999, 4, 11);
+    LogCapture log;
+    SessionManager::session.isLogged = true;
+    SessionManager::session.name = ReferenceServer::EDITOR_EMAIL;
+    SessionManager::session.password = SessionManager::EncryptPassword(ReferenceServer::EDITOR_PASSWORD);
+    SessionManager::session.id = ReferenceServer::EDITOR_ID;
+    sessions().currentZone = MakeZona(1, "Norte");
+    sessions().currentProject = MakeProyecto(11, 1, "Cliente Once");
+    BuildWindowsScene();
+    Frame();
+    WaitForList();
+    // The synchronisation answers in a later frame than the re-login.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Rows().empty() && std::chrono::steady_clock::now() < end) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Frames(2);
+    EXPECT_TRUE(SessionManager::session.isOnlineConnection);
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Made here"}));
+    EXPECT_EQ(data().GetConfiguracionesByNotAssigned().size(), 1u);
+    EXPECT_EQ(hub->loader->waitPanelCounter, 0);
+}
+
+TEST_F(EditTabTest, AReloginAnswerAfterTheTabWasHiddenFillsNothing)
+{
+    StoreLocal("A");
+    LogCapture log;
+    OpenSession();
+    sessions().currentZone = MakeZona(3, "Norte");
+    sessions().currentProject = MakeProyecto(kProject, 3, "Espumas Sur");
+    BuildWindowsScene();
+    Frame();
+    ASSERT_TRUE(edit()->onlineTransactionActive);
+    Part(kEdit)->SetActive(false);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (edit()->onlineTransactionActive && std::chrono::steady_clock::now() < end) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Frames(2);
+    EXPECT_TRUE(content()->gameObject()->GetComponentsInChildren<Ticket>(true).empty());
+    EXPECT_EQ(hub->loader->waitPanelCounter, 0);
+    Part(kEdit)->SetActive(true);
+    WaitForList();
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"A"})); // once, not twice
 }
 
 TEST_F(EditTabTest, AFailedReadShowsMessage513AndAnEmptyList)
