@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Utf8.h"
 #include "tests/windows/WindowsFixture.h"
@@ -103,9 +104,9 @@ TEST_F(BreadcrumbTest, TheHoveredLinkIsDrawnDarkerUntilThePointerMovesToNoLinkOr
     Text* label = Part("WindowConfiguration/Header/Breadcrumb")->GetComponent<Text>();
     auto* selector = label->gameObject()->GetComponent<BreadcrumbLinkSelector>();
     ASSERT_EQ(label->layout().links().size(), 3u);
-    const Rect area = RectTransform::Of(label->gameObject())->laidOutRect();
     // The centre of the first visible character of a link (-1: between the links), in screen pixels.
     auto pointOf = [&](int link) {
+        const Rect area = RectTransform::Of(label->gameObject())->laidOutRect();
         for (const TextGlyph& g : label->layout().glyphs())
             if (g.visible && g.link == link)
                 return Vector2(area.x + g.origin.x + g.advance * 0.5f, area.y + g.origin.y + 4.0f);
@@ -121,6 +122,10 @@ TEST_F(BreadcrumbTest, TheHoveredLinkIsDrawnDarkerUntilThePointerMovesToNoLinkOr
                                   label->linkColorMultiplier(2)};
     };
     using V = std::vector<float>;
+    // The opening tab may show the waiting panel over everything for a while.
+    for (int i = 0; i < 600 && EventSystem::RaycastUI(pointOf(0)) != label->gameObject(); ++i)
+        Frame();
+    ASSERT_EQ(EventSystem::RaycastUI(pointOf(0)), label->gameObject()) << "something stays over the breadcrumb";
 
     moveTo(pointOf(0));
     EXPECT_EQ(selector->selectedLink, 0);
@@ -134,6 +139,7 @@ TEST_F(BreadcrumbTest, TheHoveredLinkIsDrawnDarkerUntilThePointerMovesToNoLinkOr
     moveTo(pointOf(2));
     EXPECT_EQ(multipliers(), (V{1.0f, 1.0f, 0.75f}));
     // Outside the label nothing changes: the link stays dark.
+    const Rect area = RectTransform::Of(label->gameObject())->laidOutRect();
     moveTo(Vector2(area.x - 50.0f, area.y - 50.0f));
     EXPECT_EQ(selector->selectedLink, 2);
     EXPECT_EQ(multipliers(), (V{1.0f, 1.0f, 0.75f}));
