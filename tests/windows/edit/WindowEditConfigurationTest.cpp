@@ -168,6 +168,33 @@ TEST_F(EditTabTest, DuplicatingTwiceNumbersTheCopiesAndLinksThemToTheClient)
     EXPECT_EQ(data().transactionDepth(), 0u);
 }
 
+TEST_F(EditTabTest, ACopyScrollsToTheListsEndAndADeleteKeepsThePlace)
+{
+    for (int i = 0; i < 20; ++i)
+        StoreLocal("Plant " + std::to_string(100 + i));
+    LogCapture log;
+    OpenTab();
+    Scrollbar* bar = content()->scrollBarReference.get();
+    bar->SetValue(0.6f);
+    Frame();
+    ASSERT_NEAR(bar->value(), 0.6f, 1e-4f); // the list is long enough to scroll
+    Actions(Rows()[3])->DuplicateTicketButton();
+    Frame(0.01f);
+    Frame(0.01f);
+    EXPECT_EQ(Rows().size(), 21u);
+    EXPECT_GT(bar->value(), 0.5f); // not moved before the delay
+    Frames(2);
+    EXPECT_NEAR(bar->value(), 0.0f, 1e-4f);
+
+    bar->SetValue(0.4f);
+    Frame();
+    Actions(Rows()[5])->DeleteTicketButton();
+    question()->AcceptButton();
+    Frames(2);
+    EXPECT_EQ(Rows().size(), 20u);
+    EXPECT_NEAR(bar->value(), 0.4f, 1e-4f);
+}
+
 TEST_F(EditTabTest, AFailedDuplicateRollsBackAndShows508)
 {
     StoreLocal("Plant");
