@@ -1,6 +1,7 @@
 #include "tests/windows/edit/EditTabFixture.h"
 
 #include "engine/ui/Scrollbar.h"
+#include "services/database/SQLiteConnection.h"
 #include "services/online/OnlineManager.h"
 #include "tests/support/ReferenceServer.h"
 
@@ -44,36 +45,76 @@ TEST_F(EditTabTest, HidingTheTabEmptiesTheListAndShowingItFillsItOnce)
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"A", "B"}));
 }
 
-TEST_F(EditTabTest, AConfirmedReloginSynchronisesTheMirrorBeforeTheListIsFilled)
-{
+// The edit tab of client 11 with the reference server behind the hub and
+// the editor's session open, after the re-login and the synchronisation.
+class EditTabOnlineTest : public EditTabTest {
+protected:
+    void OpenOnline()
+    {
+        hub->online->url = OnlineManager::UrlPattern(server.BaseUrl());
+        SessionManager::session.isLogged = true;
+        SessionManager::session.name = ReferenceServer::EDITOR_EMAIL;
+        SessionManager::session.password = SessionManager::EncryptPassword(ReferenceServer::EDITOR_PASSWORD);
+        SessionManager::session.id = ReferenceServer::EDITOR_ID;
+        sessions().currentZone = MakeZona(1, "Norte");
+        sessions().currentProject = MakeProyecto(11, 1, "Cliente Once");
+        BuildWindowsScene();
+        Frame();
+        WaitForList();
+        // The synchronisation answers in a later frame than the re-login.
+        Until([&] { return !Rows().empty(); });
+        Frames(2);
+    }
+    template <class Pred>
+    void Until(Pred done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Notifications the server stored for this user and configuration name.
+    std::int64_t Notifications(const std::string& user, const std::string& configuration)
+    {
+        try {
+            SQLiteConnection db(server.DatabasePath());
+            return db.ExecuteScalar("SELECT COUNT(*) FROM notificaciones WHERE nombre_usuario = ? AND nombre_escena = ?",
+                                    user, configuration)
+                .value_or(0);
+        } catch (const std::exception&) {
+            return -1; // the server holds the file just now
+        }
+    }
     ReferenceServer server;
-    hub->online->url = OnlineManager::UrlPattern(server.BaseUrl());
+};
+
+TEST_F(EditTabOnlineTest, AConfirmedReloginSynchronisesTheMirrorBeforeTheListIsFilled)
+{
     // Project 11 is one of the editor's on the server; the server no longer
     // links configuration 999 to anything.
     Mirror({}, {MakeProyecto(11, 1, "Cliente Once")});
     StoreLocal("Made here", -1, 11);
     StoreSynchronised("Dropped by the server", 999, 4, 11);
     LogCapture log;
-    SessionManager::session.isLogged = true;
-    SessionManager::session.name = ReferenceServer::EDITOR_EMAIL;
-    SessionManager::session.password = SessionManager::EncryptPassword(ReferenceServer::EDITOR_PASSWORD);
-    SessionManager::session.id = ReferenceServer::EDITOR_ID;
-    sessions().currentZone = MakeZona(1, "Norte");
-    sessions().currentProject = MakeProyecto(11, 1, "Cliente Once");
-    BuildWindowsScene();
-    Frame();
-    WaitForList();
-    // The synchronisation answers in a later frame than the re-login.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Rows().empty() && std::chrono::steady_clock::now() < end) {
-        Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    Frames(2);
+    OpenOnline();
     EXPECT_TRUE(SessionManager::session.isOnlineConnection);
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"Made here"}));
     EXPECT_EQ(data().GetConfiguracionesByNotAssigned().size(), 1u);
     EXPECT_EQ(hub->loader->waitPanelCounter, 0);
+}
+
+TEST_F(EditTabOnlineTest, ViewTellsTheServerWhoOpensWhichConfiguration)
+{
+    Mirror({}, {MakeProyecto(11, 1, "Cliente Once")});
+    StoreLocal("Shown {0} plant", -1, 11);
+    LogCapture log;
+    OpenOnline();
+    ASSERT_EQ(Rows().size(), 1u);
+    Actions(Rows()[0])->ViewTicketButton();
+    EXPECT_EQ(LoadedScene(), hub->sceneNames->userSceneName);
+    Until([&] { return Notifications(ReferenceServer::EDITOR_EMAIL, "Shown {0} plant") == 1; });
+    EXPECT_EQ(Notifications(ReferenceServer::EDITOR_EMAIL, "Shown {0} plant"), 1);
 }
 
 TEST_F(EditTabTest, AReloginAnswerAfterTheTabWasHiddenFillsNothing)
