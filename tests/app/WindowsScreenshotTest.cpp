@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/hub/Managers.h"
+#include "services/messages/MessageManager.h"
+#include "services/messages/WindowPopupInfo.h"
 #include "services/session/SessionManager.h"
 #include "tests/engine/platform/sdl/XvfbDisplay.h"
 #include "tests/support/EngineTest.h"
@@ -199,6 +201,13 @@ TEST_F(WindowsScreenshotTest, TheViewerShowsItsConfigurationListAfterLogin)
     GameObject* list = FindGameObject("WindowViewConfiguration");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(FindGameObject("WindowLogin"), nullptr); // the login window is gone
+    // The cliente has no configurations on the server: the list says so; close it.
+    MessageManager* messages = Managers::instance->messages.get();
+    WindowPopupInfo* notice = messages->windowPopupInfoReference.get();
+    ASSERT_TRUE(notice->gameObject()->activeSelf());
+    EXPECT_EQ(notice->confirmationMessageReference->text(), messages->GetMessage(507));
+    notice->AcceptButton();
+    Run(0.5f);
     Texture frame = backend->ReadFrame();
     // The list's title is drawn, light on its chrome bar.
     Text* title = nullptr;

@@ -9,6 +9,7 @@
 #include "windows/login/WindowLogin.h"
 #include "services/look/WindowStyle.h"
 #include "windows/scenes/WindowSceneParts.h"
+#include "windows/viewer/ViewerWindowBuilder.h"
 #include "windows/viewer/WindowViewConfiguration.h"
 
 void BuildWindowsViewerScene()
@@ -24,6 +25,7 @@ void BuildWindowsViewerScene()
     WindowStyle::Fill(listObject, WindowStyle::kPanel);
     WindowSceneParts::Localize(WindowStyle::TitleBar(listObject->transform(), ""), "vesk_configurations");
     WindowViewConfiguration* list = listObject->AddComponent<WindowViewConfiguration>();
+    BuildViewConfigurationWindow(list, templates->transform(), login->gameObject());
 
     GameObject* managerObject = GameObject::Create("WindowCanvasManager", root);
     managerObject->SetActive(false);

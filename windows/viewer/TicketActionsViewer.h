@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+class Managers;
+
+// The View button of one row of the viewer list.
+class TicketActionsViewer : public Behaviour {
+public:
+    Ref<Managers> cachedManagers;
+
+    // Switches the UI input off at once (a second press is not taken), makes
+    // the row's configuration the current one and loads the viewer scene.
+    void ViewTicketButton();
+};
