@@ -222,3 +222,49 @@ TEST_F(ViewerListOnlineTest, AFailedStoreRollsBackAndShowsMessage514)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewerListOnlineTest, HidingTheWindowDuringTheDownloadsDropsThePanelOnceAndIgnoresLateAnswers)
+{
+    for (int i = 0; i < 3; ++i)
+        Upload("Plant " + std::to_string(i), Bytes(200, static_cast<std::uint8_t>(i)), std::nullopt);
+    LogCapture log;
+    OpenSynchronised();
+    ASSERT_TRUE(Until([&] { return !Rows().empty(); }));
+    EXPECT_EQ(hub->loader->waitPanelCounter, 1);
+    window()->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(hub->loader->waitPanelCounter, 0);
+    EXPECT_FALSE(content()->onlineTransactionActive);
+    // Whatever was on its way arrives and changes nothing shown.
+    FrameLoop::RunFor(0.5f, kDt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Frames(5);
+    EXPECT_EQ(hub->loader->waitPanelCounter, 0);
+    EXPECT_TRUE(content()->gameObject()->GetComponentsInChildren<Ticket>(true).empty());
+    EXPECT_FALSE(notice()->gameObject()->activeSelf());
+}
+
+TEST_F(ViewerListTest, AWindowWithoutItsListOnlyWarns)
+{
+    OpenSession();
+    LogCapture log;
+    BuildWindowsViewerScene();
+    Frame();
+    ASSERT_TRUE(WaitForList());
+    window()->gameObject()->SetActive(false);
+    window()->ticketContentViewerReference = nullptr;
+    window()->gameObject()->SetActive(true);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "WindowViewConfiguration no asignado ticketContentViewerReference"));
+    window()->windowLoginViewerReference = nullptr;
+    window()->ExitButton();
+    Frame();
+    question()->AcceptButton();
+    Frame();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "WindowViewConfiguration no asignado windowLoginViewerReference"));
+    EXPECT_TRUE(SessionManager::session.isLogged);
+    EXPECT_TRUE(window()->gameObject()->activeSelf());
+}
+
+} // namespace
