@@ -12,6 +12,7 @@
 #include "windows/configuration/WindowClientFolder.h"
 #include "windows/configuration/WindowConfiguration.h"
 #include "windows/configuration/WindowZoneFolder.h"
+#include "windows/customlines/CustomLinesWindowBuilder.h"
 #include "windows/customlines/WindowCustomLinesManagement.h"
 #include "windows/edit/EditWindowBuilder.h"
 #include "windows/edit/WindowEditConfiguration.h"
@@ -33,6 +34,7 @@ void BuildWindowsScene()
     WindowConfigurationInfo* info = BuildConfigurationInfoDialog(root);
     WindowCreateConfiguration* create = BuildCreateConfigurationDialog(root);
     BuildEditConfigurationWindow(parts.edit, templates->transform(), info, create);
+    BuildCustomLinesWindow(parts.customLines, templates->transform());
 
     // The manager goes last, with every reference set: its start-up runs
     // when it is created.
