@@ -546,12 +546,26 @@ void WindowCustomLinesManagement::RenameAnswer(const CustomLineData& line, const
         return;
     }
     const std::string& text = std::get<std::string>(answer);
+    Log::Info("Custom line renamed: " + text);
+    RenameResponseList renames;
+    try {
+        renames = Json::Parse<RenameResponseList>(text);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("WindowCustomLinesManagement: ") + e.what());
+    }
+    // When the name was taken the server stored the line under another
+    // name; the device's copy takes the name the server holds.
+    std::string storedName = newName;
+    if (renames.renames)
+        for (const RenameResponse& r : *renames.renames)
+            if (r.id == line.id)
+                storedName = r.new_name;
     if (DataService* data = Data()) {
         for (CustomLineData& stored : DeviceLines()) {
             if (stored.id != line.id)
                 continue;
             try {
-                data->RenameCustomLine(stored, newName);
+                data->RenameCustomLine(stored, storedName);
             } catch (const std::exception& e) {
                 Report("rename of " + line.name, e.what());
             }
@@ -559,14 +573,6 @@ void WindowCustomLinesManagement::RenameAnswer(const CustomLineData& line, const
         }
     }
     RefreshRemoteCustomLineEntries();
-    Log::Info("Custom line renamed: " + text);
-    RenameResponseList renames;
-    try {
-        renames = Json::Parse<RenameResponseList>(text);
-    } catch (const std::exception& e) {
-        Log::Warning(std::string("WindowCustomLinesManagement: ") + e.what());
-        return;
-    }
     if (!renames.renames || renames.renames->empty() || !renameWarningWindow)
         return;
     std::string shown;

@@ -88,6 +88,9 @@ public:
     void OpenDeleteMenu(const CustomLineData& line);
     // A blank name is ignored. Rebuilds the local list so the row shows the name.
     void RenameLocal(CustomLineData line);
+    // Renames on the server; the device's copy, if any, then takes the name
+    // the server stored (another one when the name was taken), and the
+    // server's renames are listed in the warning box.
     void RenameRemote(const CustomLineData& line);
     void DeleteLocal(const CustomLineData& line);
     void DeleteRemote(const CustomLineData& line);

@@ -303,15 +303,20 @@ TEST_F(CustomLinesTabTest, RenameOnTheServerOntoATakenNameShowsTheServersRenames
     EXPECT_EQ(shown.rfind(RichText::Escape("Beta <b>") + " > ", 0), 0u) << shown;
     EXPECT_EQ(shown.back(), '\n');
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1);
-    // The device's copy takes the name typed and keeps its items.
+    // The device's copy takes the name the server stored and keeps its items.
     ASSERT_TRUE(Stored(a.id));
-    EXPECT_EQ(Stored(a.id)->name, "Beta <b>");
+    const std::string serverName = Stored(a.id)->name;
+    EXPECT_NE(serverName, "Beta <b>");
+    EXPECT_EQ(shown, RichText::Escape("Beta <b>") + " > " + RichText::Escape(serverName) + "\n");
+    EXPECT_TRUE(Row(ServerRows(), serverName));
     EXPECT_EQ(Stored(a.id)->Items, a.Items);
     EXPECT_TRUE(Stored(a.id)->remote);
 
     window()->CloseRenameWarning();
-    Rename(Row(ServerRows(), "Beta <b>"), "Delta");
+    Rename(Row(ServerRows(), serverName), "Delta");
     EXPECT_FALSE(window()->renameWarningWindow->activeSelf());
+    EXPECT_EQ(Stored(a.id)->name, "Delta");
+    EXPECT_EQ(Names(ServerRows()), Escaped({"Beta <b>", "Delta"}));
 }
 
 TEST_F(CustomLinesTabTest, DeleteLocallyAndOnTheServer)
