@@ -16,31 +16,11 @@
 
 namespace {
 
-
-RectTransform* Stretch(GameObject* go)
-{
-    RectTransform* rt = RectTransform::Get(go);
-    rt->anchorMin = Vector2(0.0f);
-    rt->anchorMax = Vector2(1.0f);
-    rt->sizeDelta = Vector2(0.0f);
-    rt->anchoredPosition = Vector2(0.0f);
-    return rt;
-}
-
-RectTransform* Centred(GameObject* go, Vector2 size, Vector2 offset = Vector2(0.0f))
-{
-    RectTransform* rt = RectTransform::Get(go);
-    rt->sizeDelta = size;
-    rt->anchoredPosition = offset;
-    return rt;
-}
-
 // A full-screen overlay canvas whose backdrop catches the pointer, so that
 // nothing under it can be clicked while it shows.
 GameObject* Overlay(const char* name, Transform* parent, int sortingOrder, Vector4 backdrop)
 {
-    GameObject* go = GameObject::Create(name, parent);
-    Stretch(go);
+    GameObject* go = WindowStyle::Stretched(name, parent);
     go->AddComponent<Canvas>()->sortingOrder = sortingOrder;
     Image* blocker = go->AddComponent<Image>();
     blocker->color = backdrop;
@@ -71,11 +51,10 @@ LoaderManager* BuildLoader(Transform* hub)
 {
     GameObject* canvas = Overlay("LoadingCanvas", hub, 1000, WindowStyle::kPanel);
 
-    GameObject* logo = GameObject::Create("Logo", canvas->transform());
-    Centred(logo, Vector2(480, 160), Vector2(0, 120));
+    GameObject* logo = WindowStyle::Centered("Logo", canvas->transform(), 480, 160);
+    RectTransform::Get(logo)->anchoredPosition = Vector2(0, 120);
     // The maker's word mark: a picture in the brand's colours, not a text to translate.
-    GameObject* mark = GameObject::Create("Mark", logo->transform());
-    Stretch(mark);
+    GameObject* mark = WindowStyle::Stretched("Mark", logo->transform());
     Text* word = mark->AddComponent<Text>();
     word->SetText("VESK");
     word->fontSize = 96.0f;
@@ -89,10 +68,9 @@ LoaderManager* BuildLoader(Transform* hub)
     LogoAnimation* logoAnimation = logo->AddComponent<LogoAnimation>();
     logoAnimation->animator = logoAnimator;
 
-    GameObject* loading = GameObject::Create("LoadingAnimation", canvas->transform());
-    Centred(loading, Vector2(96, 96), Vector2(0, -120));
-    GameObject* spinner = GameObject::Create("Spinner", loading->transform());
-    Stretch(spinner);
+    GameObject* loading = WindowStyle::Centered("LoadingAnimation", canvas->transform(), 96, 96);
+    RectTransform::Get(loading)->anchoredPosition = Vector2(0, -120);
+    GameObject* spinner = WindowStyle::Stretched("Spinner", loading->transform());
     spinner->AddComponent<Image>()->color = WindowStyle::kChrome;
     Animator* loadingAnimator = loading->AddComponent<Animator>();
     loadingAnimator->AddState("Loading", SpinnerClip());
@@ -102,8 +80,7 @@ LoaderManager* BuildLoader(Transform* hub)
     canvas->SetActive(false);
 
     GameObject* waiting = Overlay("WaitingPanel", hub, 900, Vector4(0.0f, 0.0f, 0.0f, 0.35f));
-    GameObject* waitingSpinner = GameObject::Create("Spinner", waiting->transform());
-    Centred(waitingSpinner, Vector2(96, 96));
+    GameObject* waitingSpinner = WindowStyle::Centered("Spinner", waiting->transform(), 96, 96);
     waitingSpinner->AddComponent<Image>()->color = WindowStyle::kPanel;
     waiting->SetActive(false);
 
