@@ -16,6 +16,7 @@
 #include "windows/edit/TicketAdd.h"
 #include "windows/edit/TicketContent.h"
 #include "windows/edit/TicketDoubleClick.h"
+#include "windows/edit/TicketRowBuilder.h"
 #include "windows/edit/WindowEditConfiguration.h"
 #include "windows/scenes/WindowSceneParts.h"
 
@@ -25,30 +26,6 @@ namespace {
 
 constexpr float g = WindowStyle::kGrid;
 
-// Narrow screens (phone portrait) give the row less than its preferred
-// width; the parts then shrink toward their minimum, never below a touch target.
-LayoutElement* Sized(GameObject* go, float minWidth, float preferredWidth, float flexible = 0.0f)
-{
-    LayoutElement* element = go->GetComponent<LayoutElement>();
-    if (!element)
-        element = go->AddComponent<LayoutElement>();
-    element->minWidth = minWidth;
-    element->preferredWidth = preferredWidth;
-    element->flexibleWidth = flexible;
-    return element;
-}
-
-Text* RowLabel(Transform* row, const std::string& name, float minWidth, float width, float flexible,
-               TextAnchor alignment)
-{
-    GameObject* go = GameObject::Create(name, row);
-    RectTransform::Get(go);
-    Text* label = WindowStyle::Label(go, "", WindowStyle::kLabel, alignment);
-    label->horizontalOverflow = HorizontalWrapMode::WRAP;
-    Sized(go, minWidth, width, flexible);
-    return label;
-}
-
 Button* RowButton(Transform* row, const std::string& name, const std::string& key, WindowStyle::Kind kind,
                   TicketActions* actions, void (TicketActions::*handler)())
 {
@@ -56,28 +33,16 @@ Button* RowButton(Transform* row, const std::string& name, const std::string& ke
     RectTransform::Get(go);
     Button* button = WindowStyle::MakeButton(go, "", kind);
     WindowSceneParts::Localize(go->transform()->Find("Text")->gameObject()->GetComponent<Text>(), key);
-    Sized(go, 12 * g, 14 * g);
+    SizeRowPart(go, 12 * g, 14 * g);
     button->onClick.AddPersistentListener(actions, handler);
     return button;
 }
 
 GameObject* TicketTemplate(Transform* templates, TicketContent* content, WindowConfigurationInfo* info)
 {
-    GameObject* row = GameObject::Create("TicketTemplate", templates);
-    RectTransform::Get(row)->sizeDelta = Vector2(1200.0f, WindowStyle::kRowHeight);
     // The row's face takes the clicks that the double click counts.
-    WindowStyle::Fill(row, WindowStyle::kPanelLine, true);
-    LayoutElement* element = row->AddComponent<LayoutElement>();
-    element->minHeight = element->preferredHeight = WindowStyle::kRowHeight;
-    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
-    layout->padding = RectOffset{static_cast<int>(2 * g), static_cast<int>(g), static_cast<int>(g / 2),
-                                 static_cast<int>(g / 2)};
-    layout->spacing = g;
-    layout->childControlWidth = layout->childControlHeight = true;
-    layout->childForceExpandWidth = false;
-    layout->childForceExpandHeight = true;
-
-    Ticket* ticket = row->AddComponent<Ticket>();
+    Ticket* ticket = BuildTicketRow("TicketTemplate", templates, true);
+    GameObject* row = ticket->gameObject();
     TicketActions* actions = row->AddComponent<TicketActions>();
     actions->ticketContentReference = content;
     actions->windowConfigurationInfoReference = info;
@@ -85,9 +50,6 @@ GameObject* TicketTemplate(Transform* templates, TicketContent* content, WindowC
     doubleClick->ticketActionsReference = actions;
 
     Transform* t = row->transform();
-    ticket->ticketNameReference = RowLabel(t, "Name", 12 * g, 30 * g, 1.0f, TextAnchor::MIDDLE_LEFT);
-    ticket->ticketLocalVersionReference = RowLabel(t, "LocalVersion", 8 * g, 10 * g, 0.0f, TextAnchor::MIDDLE_CENTER);
-    ticket->ticketOnlineVersionReference = RowLabel(t, "OnlineVersion", 8 * g, 10 * g, 0.0f, TextAnchor::MIDDLE_CENTER);
     RowButton(t, "ViewButton", "vesk_view", WindowStyle::Kind::CHROME, actions, &TicketActions::ViewTicketButton);
     RowButton(t, "EditButton", "vesk_edit", WindowStyle::Kind::PRIMARY, actions, &TicketActions::EditTicketButton);
     RowButton(t, "DuplicateButton", "vesk_duplicate", WindowStyle::Kind::CHROME, actions,

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "services/look/WindowStyle.h"
 #include "windows/edit/Ticket.h"
+#include "windows/edit/TicketRowBuilder.h"
 #include "windows/scenes/WindowSceneParts.h"
 #include "windows/viewer/TicketActionsViewer.h"
 #include "windows/viewer/TicketContentViewer.h"
@@ -21,55 +22,18 @@ namespace {
 
 constexpr float g = WindowStyle::kGrid;
 
-void Sized(GameObject* go, float minWidth, float preferredWidth, float flexible = 0.0f)
-{
-    LayoutElement* element = go->GetComponent<LayoutElement>();
-    if (!element)
-        element = go->AddComponent<LayoutElement>();
-    element->minWidth = minWidth;
-    element->preferredWidth = preferredWidth;
-    element->flexibleWidth = flexible;
-}
-
-Text* RowLabel(Transform* row, const std::string& name, float minWidth, float width, float flexible,
-               TextAnchor alignment)
-{
-    GameObject* go = GameObject::Create(name, row);
-    RectTransform::Get(go);
-    Text* label = WindowStyle::Label(go, "", WindowStyle::kLabel, alignment);
-    label->horizontalOverflow = HorizontalWrapMode::WRAP;
-    Sized(go, minWidth, width, flexible);
-    return label;
-}
-
 GameObject* TicketViewerTemplate(Transform* templates)
 {
-    GameObject* row = GameObject::Create("TicketViewerTemplate", templates);
-    RectTransform::Get(row)->sizeDelta = Vector2(1200.0f, WindowStyle::kRowHeight);
-    WindowStyle::Fill(row, WindowStyle::kPanelLine);
-    LayoutElement* element = row->AddComponent<LayoutElement>();
-    element->minHeight = element->preferredHeight = WindowStyle::kRowHeight;
-    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
-    layout->padding = RectOffset{static_cast<int>(2 * g), static_cast<int>(g), static_cast<int>(g / 2),
-                                 static_cast<int>(g / 2)};
-    layout->spacing = g;
-    layout->childControlWidth = layout->childControlHeight = true;
-    layout->childForceExpandWidth = false;
-    layout->childForceExpandHeight = true;
-
-    Ticket* ticket = row->AddComponent<Ticket>();
+    Ticket* ticket = BuildTicketRow("TicketViewerTemplate", templates, false);
+    GameObject* row = ticket->gameObject();
     TicketActionsViewer* actions = row->AddComponent<TicketActionsViewer>();
 
     Transform* t = row->transform();
-    ticket->ticketNameReference = RowLabel(t, "Name", 12 * g, 30 * g, 1.0f, TextAnchor::MIDDLE_LEFT);
-    ticket->ticketLocalVersionReference = RowLabel(t, "LocalVersion", 8 * g, 10 * g, 0.0f, TextAnchor::MIDDLE_CENTER);
-    ticket->ticketOnlineVersionReference = RowLabel(t, "OnlineVersion", 8 * g, 10 * g, 0.0f, TextAnchor::MIDDLE_CENTER);
-
     GameObject* viewObject = GameObject::Create("ViewButton", t);
     RectTransform::Get(viewObject);
     Button* view = WindowStyle::MakeButton(viewObject, "", WindowStyle::Kind::PRIMARY);
     WindowSceneParts::Localize(viewObject->transform()->Find("Text")->gameObject()->GetComponent<Text>(), "vesk_view");
-    Sized(viewObject, 12 * g, 14 * g);
+    SizeRowPart(viewObject, 12 * g, 14 * g);
     view->onClick.AddPersistentListener(actions, &TicketActionsViewer::ViewTicketButton);
     return row;
 }
