@@ -278,10 +278,9 @@ void OnlineManager::GetConfigurationInfo(std::int32_t idConfiguracion, const std
     Begin(Get(path, token), std::move(h));
 }
 
-void OnlineManager::DownloadConfiguration(std::int32_t configurationId, const std::string& token,
+void OnlineManager::GetBytes(const std::string& path, const std::string& token,
     OnlineAction<std::vector<std::uint8_t>> action)
 {
-    std::string path = "configuracion/" + std::to_string(configurationId) + "/escena";
     Handlers h;
     h.endpoint = path;
     h.failure = FailTo(action);
@@ -289,15 +288,18 @@ void OnlineManager::DownloadConfiguration(std::int32_t configurationId, const st
     Begin(Get(path, token), std::move(h));
 }
 
+void OnlineManager::DownloadConfiguration(std::int32_t configurationId, const std::string& token,
+    OnlineAction<std::vector<std::uint8_t>> action)
+{
+    std::string path = "configuracion/" + std::to_string(configurationId) + "/escena";
+    GetBytes(path, token, std::move(action));
+}
+
 void OnlineManager::DownloadConfigurationImage(std::int32_t configurationId, const std::string& token,
     OnlineAction<std::vector<std::uint8_t>> action)
 {
     std::string path = "configuracion/" + std::to_string(configurationId) + "/imagen";
-    Handlers h;
-    h.endpoint = path;
-    h.failure = FailTo(action);
-    h.answer = [action](const WebRequest& answer) { Deliver(action, OnlineResult<std::vector<std::uint8_t>>(answer.data())); };
-    Begin(Get(path, token), std::move(h));
+    GetBytes(path, token, std::move(action));
 }
 
 void OnlineManager::UploadConfiguration(const Configuracion& onlineConfig, std::int32_t idProyecto, const std::string& token,
@@ -414,11 +416,7 @@ void OnlineManager::DownloadCustomLine(const std::string& customLineId, const st
     OnlineAction<std::vector<std::uint8_t>> action)
 {
     std::string path = "customline/" + WebForm::PercentEncode(customLineId);
-    Handlers h;
-    h.endpoint = path;
-    h.failure = FailTo(action);
-    h.answer = [action](const WebRequest& answer) { Deliver(action, OnlineResult<std::vector<std::uint8_t>>(answer.data())); };
-    Begin(Get(path, token), std::move(h));
+    GetBytes(path, token, std::move(action));
 }
 
 void OnlineManager::UploadCustomLines(const CustomLineData& customLineData, const std::string& token,

@@ -172,6 +172,8 @@ private:
     Prepared Get(std::string_view path, const std::string& token) const;
     Prepared Authorized(std::shared_ptr<WebRequest> request, const std::string& token) const;
     void Begin(Prepared prepared, Handlers handlers);
+    // A GET whose answer is raw bytes (layouts, pictures, custom lines).
+    void GetBytes(const std::string& path, const std::string& token, OnlineAction<std::vector<std::uint8_t>> action);
     Routine Complete(Prepared prepared, Handlers handlers);
     void Judge(const WebRequest& request, const Handlers& handlers) const;
     void CleanUpCustomLines(const std::string& text);
