@@ -1,5 +1,7 @@
 #include "server/SeedFile.h"
 
+#include "engine/io/JsonDepthLimit.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -69,11 +71,8 @@ std::string Lower(std::string text)
 SeedData SeedFile::Parse(std::string_view jsonText)
 {
     json root;
-    try {
-        root = json::parse(jsonText);
-    } catch (const json::exception& e) {
-        throw std::runtime_error(std::string("seed: not valid JSON: ") + e.what());
-    }
+    if (std::string error; !JsonDepthLimit::Parse(jsonText, root, error))
+        throw std::runtime_error("seed: not valid JSON: " + error);
     if (!root.is_object())
         throw std::runtime_error("seed: the top level must be an object");
 

@@ -1,5 +1,7 @@
 #include "engine/io/JsonArchive.h"
 
+#include "engine/io/JsonDepthLimit.h"
+
 #include <nlohmann/json.hpp>
 
 #include <limits>
@@ -85,11 +87,8 @@ JsonArchive JsonArchive::Reader(std::string_view text)
 {
     auto impl = std::make_unique<Impl>();
     impl->reading = true;
-    try {
-        impl->root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        throw JsonError(std::string("JSON text does not parse: ") + e.what());
-    }
+    if (std::string error; !JsonDepthLimit::Parse(text, impl->root, error))
+        throw JsonError(error);
     if (!impl->root.is_object())
         throw JsonError(std::string("JSON text should be an object, not ") + TypeName(impl->root));
     impl->frames.push_back({&impl->root, ""});

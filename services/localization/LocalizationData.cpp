@@ -1,6 +1,7 @@
 #include "services/localization/LocalizationData.h"
 
 #include "engine/log/Log.h"
+#include "engine/io/JsonDepthLimit.h"
 #include "services/localization/LocalizationDocumentError.h"
 
 #include <nlohmann/json.hpp>
@@ -10,11 +11,8 @@
 LocalizationData LocalizationData::Parse(std::string_view dataAsJson)
 {
     nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(dataAsJson);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LocalizationDocumentError(std::string("The localization document is not JSON: ") + e.what());
-    }
+    if (std::string error; !JsonDepthLimit::Parse(dataAsJson, document, error))
+        throw LocalizationDocumentError("The localization document is not usable: " + error);
     if (!document.is_object())
         throw LocalizationDocumentError("The localization document is not a JSON object");
 

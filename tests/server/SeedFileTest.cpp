@@ -41,6 +41,7 @@ TEST(SeedFile, RefusesFaultySeedsNamingTheFault)
     };
     const Case cases[] = {
         {"", "not valid JSON"},
+        {R"({"users":)" "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", "nests deeper than 64 levels"},
         {"[]", "top level"},
         {R"({"users": {}})", "users: must be an array"},
         {R"({"users": [{"id": 1, "name": "A", "email": "a@t", "profile": "editor"}]})", "\"password\" is missing"},

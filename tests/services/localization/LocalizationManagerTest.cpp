@@ -81,6 +81,13 @@ struct DocumentCase {
     const char* warning;                      // a fragment of the warning logged, or null
 };
 
+// An item list nested far deeper than any document of ours.
+const char* DeepDocument()
+{
+    static const std::string text = R"({"items":[{"key":"a","value":"A","x":)" + std::string(100000, '[');
+    return text.c_str();
+}
+
 void PrintTo(const DocumentCase& c, std::ostream* os)
 {
     *os << c.name;
@@ -116,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DocumentCase{"NotJson", "vesk_accept=OK", true, {}, nullptr},
         DocumentCase{"Truncated", R"({"items":[{"key":"a","value":"A"})", true, {}, nullptr},
+        DocumentCase{"NestedTooDeeply", DeepDocument(), true, {}, nullptr},
         DocumentCase{"ArrayDocument", R"([{"key":"a","value":"A"}])", true, {}, nullptr},
         DocumentCase{"ItemsNotArray", R"({"items":{"key":"a","value":"A"}})", true, {}, nullptr},
         DocumentCase{"ItemWithoutKey", R"({"items":[{"value":"x"},{"key":"a","value":"A"}]})", false, {{"a", "A"}},
