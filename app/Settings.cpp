@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "engine/io/JsonDepthLimit.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
@@ -66,13 +69,49 @@ std::string Text(const nlohmann::json& doc, const char* key, const std::string& 
     return it->get<std::string>();
 }
 
-double Timeout(const std::string& text)
+// The accepted ranges; outside them a value is refused rather than bent into
+// something else (a time-out rounded to 0 would wait for ever).
+constexpr double kMinTimeoutSeconds = 1;
+constexpr double kMaxTimeoutSeconds = 3600;
+constexpr std::int64_t kMinAnswerMegabytes = 1;
+constexpr std::int64_t kMaxAnswerMegabytes = 4096;
+// A settings file is a few hundred bytes; anything near this is no settings file.
+constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
+std::chrono::milliseconds TimeoutFrom(double seconds, const std::string& what, const std::string& given)
+{
+    if (!std::isfinite(seconds) || seconds < kMinTimeoutSeconds || seconds > kMaxTimeoutSeconds)
+        throw SettingsError("settings: " + what + " must be a number of seconds from 1 to 3600, not " + given);
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+std::int64_t AnswerLimitFrom(double megabytes, const std::string& what, const std::string& given)
+{
+    if (!std::isfinite(megabytes) || megabytes != std::floor(megabytes) || megabytes < kMinAnswerMegabytes
+        || megabytes > kMaxAnswerMegabytes)
+        throw SettingsError("settings: " + what + " must be a whole number of megabytes from 1 to 4096, not " + given);
+    return static_cast<std::int64_t>(megabytes) * 1024 * 1024;
+}
+
+// A number in an environment variable: the whole text, nothing around it.
+double EnvironmentNumber(const std::string& text, bool& ok)
 {
     double v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v) || v <= 0)
-        throw SettingsError("settings: the request time-out must be a number of seconds above 0, not '" + text + "'");
+    ok = ec == std::errc() && p == text.data() + text.size();
     return v;
+}
+
+// A number in the file; `given` is how it reads there.
+std::optional<double> FileNumber(const nlohmann::json& doc, const char* key, std::string& given)
+{
+    auto it = doc.find(key);
+    if (it == doc.end() || it->is_null())
+        return std::nullopt;
+    given = it->dump();
+    if (!it->is_number())
+        return std::numeric_limits<double>::quiet_NaN(); // refused by the range check
+    return it->get<double>();
 }
 
 void CheckSecrets(const ServiceSettings& s)
@@ -104,24 +143,25 @@ ServiceSettings Settings::Load(const std::filesystem::path& configFolder, const 
     nlohmann::json doc;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
+        if (std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes)
+            throw SettingsError(file.string() + " is " + std::to_string(size)
+                + " bytes, far more than settings take; fix or remove it (it holds the keys of the stored passwords)");
         std::ifstream in(file, std::ios::binary);
         std::stringstream buffer;
         buffer << in.rdbuf();
         if (!in.good() && !in.eof())
             throw SettingsError("cannot read " + file.string());
-        try {
-            doc = nlohmann::json::parse(buffer.str());
-        } catch (const nlohmann::json::exception&) {
-            throw SettingsError(file.string() + " is not valid JSON; fix or remove it (it holds the keys of the stored passwords)");
-        }
+        if (std::string error; !JsonDepthLimit::Parse(buffer.str(), doc, error))
+            throw SettingsError(file.string() + " is not valid JSON (" + error
+                + "); fix or remove it (it holds the keys of the stored passwords)");
         if (!doc.is_object())
             throw SettingsError(file.string() + " must hold a JSON object");
         s.serverBaseAddress = Text(doc, "serverBaseAddress", s.serverBaseAddress);
-        if (auto it = doc.find("requestTimeoutSeconds"); it != doc.end() && !it->is_null()) {
-            if (!it->is_number() || it->get<double>() <= 0)
-                throw SettingsError("settings: \"requestTimeoutSeconds\" must be a number above 0");
-            s.requestTimeoutSeconds = it->get<double>();
-        }
+        std::string given;
+        if (auto v = FileNumber(doc, "requestTimeoutSeconds", given))
+            s.requestTimeout = TimeoutFrom(*v, "\"requestTimeoutSeconds\"", given);
+        if (auto v = FileNumber(doc, "maxAnswerMegabytes", given))
+            s.maxAnswerBytes = AnswerLimitFrom(*v, "\"maxAnswerMegabytes\"", given);
         s.passPhrase = Text(doc, "passPhrase", "");
         s.salt = Text(doc, "salt", "");
         s.initialisationVector = Text(doc, "initialisationVector", "");
@@ -133,19 +173,29 @@ ServiceSettings Settings::Load(const std::filesystem::path& configFolder, const 
         s.initialisationVector = RandomText(16);
         nlohmann::json out = doc.is_object() ? doc : nlohmann::json::object();
         out["serverBaseAddress"] = s.serverBaseAddress;
-        out["requestTimeoutSeconds"] = s.requestTimeoutSeconds;
+        out["requestTimeoutSeconds"] = s.requestTimeout.count() / 1000.0;
+        out["maxAnswerMegabytes"] = s.maxAnswerBytes / (1024 * 1024);
         out["passPhrase"] = s.passPhrase;
         out["salt"] = s.salt;
         out["initialisationVector"] = s.initialisationVector;
         std::filesystem::create_directories(configFolder, ec);
         ::chmod(configFolder.c_str(), 0700);
-        WriteOwnerOnly(file, out.dump(2) + "\n");
+        // Compact: the text grows with the document, never with its depth.
+        WriteOwnerOnly(file, out.dump() + "\n");
     }
 
     if (auto v = environment("VESK_SERVER_URL"))
         s.serverBaseAddress = *v;
-    if (auto v = environment("VESK_REQUEST_TIMEOUT"))
-        s.requestTimeoutSeconds = Timeout(*v);
+    if (auto v = environment("VESK_REQUEST_TIMEOUT")) {
+        bool ok = false;
+        double seconds = EnvironmentNumber(*v, ok);
+        s.requestTimeout = TimeoutFrom(ok ? seconds : std::numeric_limits<double>::quiet_NaN(), "VESK_REQUEST_TIMEOUT", "'" + *v + "'");
+    }
+    if (auto v = environment("VESK_MAX_ANSWER_MEGABYTES")) {
+        bool ok = false;
+        double megabytes = EnvironmentNumber(*v, ok);
+        s.maxAnswerBytes = AnswerLimitFrom(ok ? megabytes : std::numeric_limits<double>::quiet_NaN(), "VESK_MAX_ANSWER_MEGABYTES", "'" + *v + "'");
+    }
     if (auto v = environment("VESK_PASS_PHRASE"))
         s.passPhrase = *v;
     if (auto v = environment("VESK_SALT"))

@@ -10,7 +10,9 @@ struct WebRequest::Impl {
     std::string method;
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
-    int timeoutSeconds = DEFAULT_TIMEOUT_SECONDS;
+    std::chrono::milliseconds timeout = DEFAULT_TIMEOUT;
+    std::int64_t maxAnswerBytes = DEFAULT_MAX_ANSWER_BYTES;
+    bool tooLarge = false; // the body went past maxAnswerBytes
 
     enum class Body { NONE, BYTES, MULTIPART };
     Body bodyKind = Body::NONE;
@@ -48,6 +50,10 @@ struct WebRequest::Impl {
     {
         auto* impl = static_cast<Impl*>(self);
         size_t n = size * count;
+        if (static_cast<std::uint64_t>(impl->response.size()) + n > static_cast<std::uint64_t>(impl->maxAnswerBytes)) {
+            impl->tooLarge = true;
+            return 0; // ends the transfer with a write error
+        }
         impl->response.insert(impl->response.end(), reinterpret_cast<std::uint8_t*>(data), reinterpret_cast<std::uint8_t*>(data) + n);
         return n;
     }
@@ -115,7 +121,13 @@ public:
         impl->status = status;
         if (result != CURLE_OK) {
             impl->networkError = true;
-            impl->error = impl->errorBuffer[0] ? std::string(impl->errorBuffer) : std::string(curl_easy_strerror(result));
+            if (impl->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+                impl->error = "the answer is larger than the limit of " + std::to_string(impl->maxAnswerBytes) + " bytes";
+                // Nothing of a refused answer is handed on.
+                std::vector<std::uint8_t>().swap(impl->response);
+            } else {
+                impl->error = impl->errorBuffer[0] ? std::string(impl->errorBuffer) : std::string(curl_easy_strerror(result));
+            }
         }
         Instance().Remove(impl);
         impl->Release();
@@ -215,16 +227,27 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
     _impl->headers.push_back({std::string(name), std::string(value)});
 }
 
-void WebRequest::SetTimeout(int seconds)
+void WebRequest::SetTimeout(std::chrono::milliseconds timeout)
 {
     if (_impl->sent)
         throw std::logic_error("WebRequest: the time-out is set before Send");
-    if (seconds < 0)
+    if (timeout.count() < 0)
         throw std::invalid_argument("WebRequest: negative time-out");
-    _impl->timeoutSeconds = seconds;
+    _impl->timeout = timeout;
 }
 
-int WebRequest::timeout() const { return _impl->timeoutSeconds; }
+std::chrono::milliseconds WebRequest::timeout() const { return _impl->timeout; }
+
+void WebRequest::SetMaxAnswerBytes(std::int64_t bytes)
+{
+    if (_impl->sent)
+        throw std::logic_error("WebRequest: the answer limit is set before Send");
+    if (bytes < 1)
+        throw std::invalid_argument("WebRequest: the answer limit must be at least one byte");
+    _impl->maxAnswerBytes = bytes;
+}
+
+std::int64_t WebRequest::maxAnswerBytes() const { return _impl->maxAnswerBytes; }
 
 void WebRequest::Send()
 {
@@ -250,8 +273,10 @@ void WebRequest::Send()
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::Receive);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &r);
-    if (r.timeoutSeconds > 0)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds) * 1000L);
+    if (r.timeout.count() > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
+    // Refuses an announced Content-Length above the limit before the body comes.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxAnswerBytes));
 
     if (r.method == "POST") {
         curl_easy_setopt(e, CURLOPT_POST, 1L);

@@ -3,6 +3,7 @@
 #include "engine/loop/AsyncOperation.h"
 #include "engine/net/WebForm.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,13 +22,17 @@
 //   if (request->isNetworkError()) ... else request->responseCode(), request->text()
 //
 // TLS peers and host names are always verified. Redirects are not followed.
+// An answer body larger than the request's limit ends the transfer as a
+// network error: refused on its announced Content-Length before any of it is
+// kept, and counted while it arrives (chunked or endless bodies).
 // Only http and https addresses are served. Nothing of a request (address
 // aside) is ever written to the log. Main thread only: requests, PumpAll and the
 // results are not guarded for other threads. Dropping the last reference to a
 // request in flight cancels it.
 class WebRequest : public AsyncOperation {
 public:
-    static constexpr int DEFAULT_TIMEOUT_SECONDS = 30;
+    static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT {30'000};
+    static constexpr std::int64_t DEFAULT_MAX_ANSWER_BYTES = 256LL * 1024 * 1024;
 
     static std::shared_ptr<WebRequest> Get(std::string url);
     // URL-encoded when the form holds only text fields, multipart/form-data
@@ -48,9 +53,14 @@ public:
     // holding CR, LF or NUL (which would forge headers), and std::logic_error
     // after Send.
     void SetRequestHeader(std::string_view name, std::string_view value);
-    // Time-out of the whole request, in seconds; 0 waits without limit. Before Send.
-    void SetTimeout(int seconds);
-    int timeout() const;
+    // Time-out of the whole request; 0 waits without limit. Before Send.
+    // Throws std::invalid_argument when negative.
+    void SetTimeout(std::chrono::milliseconds timeout);
+    std::chrono::milliseconds timeout() const;
+    // Largest answer body kept, in bytes. Before Send. Throws
+    // std::invalid_argument below 1.
+    void SetMaxAnswerBytes(std::int64_t bytes);
+    std::int64_t maxAnswerBytes() const;
 
     // Starts the transfer. Throws std::logic_error when already sent.
     void Send();

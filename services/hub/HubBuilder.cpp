@@ -28,7 +28,8 @@ Managers* BuildHub(const HubConfig& config)
     BuildTooltip(managers, hub->transform());
     OnlineManager* online = hub->AddComponent<OnlineManager>();
     online->url = OnlineManager::UrlPattern(config.settings.serverBaseAddress);
-    online->timeoutSeconds = static_cast<int>(config.settings.requestTimeoutSeconds + 0.5);
+    online->timeout = config.settings.requestTimeout;
+    online->maxAnswerBytes = config.settings.maxAnswerBytes;
     online->cachedDatabase = database;
     managers->online = online;
     BuildSessionServices(managers, hub, config.settings);

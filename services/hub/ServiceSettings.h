@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 // The application's settings that the services need. Loaded by the program
@@ -8,7 +10,10 @@
 struct ServiceSettings {
     // The configuration server's base address; endpoints are under "{base}/api/{0}".
     std::string serverBaseAddress = "http://127.0.0.1:8080";
-    double requestTimeoutSeconds = 30.0;
+    // Time-out of each server request.
+    std::chrono::milliseconds requestTimeout {30'000};
+    // Largest server answer kept; a larger one is an error.
+    std::int64_t maxAnswerBytes = 256LL * 1024 * 1024;
     // The stored-password encryption: pass phrase (20 characters), salt and
     // initialisation vector (16 characters each).
     std::string passPhrase;

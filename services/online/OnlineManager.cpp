@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <variant>
 #include <unordered_set>
 #include <utility>
 
@@ -98,51 +99,97 @@ std::string OnlineManager::EndpointUrl(std::string_view path) const
     return address;
 }
 
-OnlineManager::Prepared OnlineManager::Authorized(std::shared_ptr<WebRequest> request, const std::string& token) const
+OnlineManager::Call OnlineManager::Call::Get(std::string path)
 {
-    Prepared prepared {std::move(request), std::nullopt};
-    try {
-        prepared.request->SetRequestHeader("Authorization", "Bearer " + token);
-    } catch (const std::invalid_argument&) {
-        prepared.refused = Error("the token cannot be sent", -1, false);
+    Call call;
+    call.path = std::move(path);
+    return call;
+}
+
+OnlineManager::Call OnlineManager::Call::Post(std::string path, WebForm form)
+{
+    Call call;
+    call.path = std::move(path);
+    call.body = Body::FORM;
+    call.form = std::move(form);
+    return call;
+}
+
+OnlineManager::Call OnlineManager::Call::PostJson(std::string path, std::string json)
+{
+    Call call;
+    call.path = std::move(path);
+    call.body = Body::JSON;
+    call.json = std::move(json);
+    return call;
+}
+
+OnlineManager::Call OnlineManager::Call::Refused(std::string path, Error why)
+{
+    Call call;
+    call.path = std::move(path);
+    call.refused = std::move(why);
+    return call;
+}
+
+template <class T>
+void OnlineManager::Start(Call call, const std::string& token, OnlineAction<T> action,
+    std::function<OnlineResult<T>(const WebRequest&)> parse)
+{
+    Handlers h;
+    h.failure = FailTo(action);
+    h.answer = [action, parse = std::move(parse)](const WebRequest& answer) { Deliver(action, parse(answer)); };
+    Begin(std::move(call), token, std::move(h));
+}
+
+void OnlineManager::Begin(Call call, const std::string& token, Handlers handlers)
+{
+    std::shared_ptr<WebRequest> request;
+    std::optional<Error> refused = std::move(call.refused);
+    if (!refused) {
+        std::string address = EndpointUrl(call.path);
+        switch (call.body) {
+        case Call::Body::NONE: request = WebRequest::Get(std::move(address)); break;
+        case Call::Body::FORM: request = WebRequest::Post(std::move(address), call.form); break;
+        case Call::Body::JSON: request = WebRequest::PostJson(std::move(address), call.json); break;
+        }
+        request->SetTimeout(timeout);
+        request->SetMaxAnswerBytes(maxAnswerBytes);
+        if (call.authorized) {
+            try {
+                request->SetRequestHeader("Authorization", "Bearer " + token);
+            } catch (const std::invalid_argument&) {
+                refused = Error("the token cannot be sent", -1, false);
+            }
+        }
+        _www = request;
     }
-    return prepared;
-}
-
-OnlineManager::Prepared OnlineManager::Get(std::string_view path, const std::string& token) const
-{
-    return Authorized(WebRequest::Get(EndpointUrl(path)), token);
-}
-
-void OnlineManager::Begin(Prepared prepared, Handlers handlers)
-{
-    prepared.request->SetTimeout(timeoutSeconds);
-    _www = prepared.request;
     if (!gameObject() || !gameObject()->activeInHierarchy()) {
         // No routine can run to deliver later: the caller hears of it now.
         Error error("the server client is not active");
-        Log::Warning("OnlineManager: " + handlers.endpoint + ": " + error.ToString());
+        Log::Warning("OnlineManager: " + call.path + ": " + error.ToString());
         handlers.failure(error);
         return;
     }
-    StartCoroutine(Complete(std::move(prepared), std::move(handlers)));
+    StartCoroutine(Complete(std::move(call.path), refused ? nullptr : std::move(request), std::move(refused), std::move(handlers)));
 }
 
-Routine OnlineManager::Complete(Prepared prepared, Handlers handlers)
+Routine OnlineManager::Complete(std::string endpoint, std::shared_ptr<WebRequest> request, std::optional<Error> refused,
+    Handlers handlers)
 {
-    if (prepared.refused) {
+    if (refused) {
         // Delivered like any other result: in a later frame, never inside the call.
         co_await NextFrame();
-        Log::Warning("OnlineManager: " + handlers.endpoint + ": " + prepared.refused->ToString());
-        handlers.failure(*prepared.refused);
+        Log::Warning("OnlineManager: " + endpoint + ": " + refused->ToString());
+        handlers.failure(*refused);
         co_return;
     }
-    prepared.request->Send();
-    co_await prepared.request;
-    Judge(*prepared.request, handlers);
+    request->Send();
+    co_await request;
+    Judge(endpoint, *request, handlers);
 }
 
-void OnlineManager::Judge(const WebRequest& request, const Handlers& handlers) const
+void OnlineManager::Judge(const std::string& endpoint, const WebRequest& request, const Handlers& handlers) const
 {
     std::optional<Error> failure;
     if (notConnectionEmulated)
@@ -152,7 +199,7 @@ void OnlineManager::Judge(const WebRequest& request, const Handlers& handlers) c
     else if (!IsSuccess(request.responseCode()) && !handlers.judgesStatus)
         failure = HttpError(request);
     if (failure) {
-        Log::Warning("OnlineManager: " + request.method() + " " + handlers.endpoint + ": " + failure->ToString());
+        Log::Warning("OnlineManager: " + request.method() + " " + endpoint + ": " + failure->ToString());
         handlers.failure(*failure);
         return;
     }
@@ -175,10 +222,10 @@ void OnlineManager::GetSession(const std::string& user, const std::string& passw
     WebForm form;
     form.AddField("email", user);
     form.AddField("password", password);
-    Prepared request {WebRequest::Post(EndpointUrl("authenticate"), form), std::nullopt};
+    Call call = Call::Post("authenticate", std::move(form));
+    call.authorized = false;
 
     Handlers first;
-    first.endpoint = "authenticate";
     first.judgesStatus = true;
     first.failure = FailTo(action);
     first.answer = [this, &session, action](const WebRequest& answer) {
@@ -218,33 +265,21 @@ void OnlineManager::GetSession(const std::string& user, const std::string& passw
             return;
         }
         session.SessionCached(&*reply);
-
-        Handlers second;
-        second.endpoint = "authenticated_user";
-        second.failure = FailTo(action);
-        second.answer = [action](const WebRequest& userAnswer) {
-            Deliver(action, ParseOptional<Session>(userAnswer, "session"));
-        };
-        Begin(Get("authenticated_user", session.token), std::move(second));
+        Start<std::optional<Session>>(Call::Get("authenticated_user"), session.token, action,
+            [](const WebRequest& userAnswer) { return ParseOptional<Session>(userAnswer, "session"); });
     };
-    Begin(std::move(request), std::move(first));
+    Begin(std::move(call), std::string(), std::move(first));
 }
 
 // ---- data ----
 
 void OnlineManager::GetSyncronize(const std::string& token, OnlineAction<std::optional<DataSyncronize>> action)
 {
-    Handlers h;
-    h.endpoint = "data_syncronize";
-    h.failure = FailTo(action);
-    h.answer = [action](const WebRequest& answer) {
-        if (answer.text() == "[]") {
-            Deliver(action, OnlineResult<std::optional<DataSyncronize>>(std::optional<DataSyncronize>()));
-            return;
-        }
-        Deliver(action, ParseOptional<DataSyncronize>(answer, "data snapshot"));
-    };
-    Begin(Get("data_syncronize", token), std::move(h));
+    Start<std::optional<DataSyncronize>>(Call::Get("data_syncronize"), token, std::move(action), [](const WebRequest& answer) {
+        if (answer.text() == "[]")
+            return OnlineResult<std::optional<DataSyncronize>>(std::optional<DataSyncronize>());
+        return ParseOptional<DataSyncronize>(answer, "data snapshot");
+    });
 }
 
 void OnlineManager::GetConfiguracionesViewer(const std::string& token, OnlineAction<std::optional<Configuraciones>> action)
@@ -256,104 +291,75 @@ void OnlineManager::GetFilteredConfigurations(std::int32_t groupId, const std::s
     OnlineAction<std::optional<Configuraciones>> action)
 {
     std::string path = groupId == -1 ? std::string("configuraciones") : "proyecto/" + std::to_string(groupId) + "/configuraciones";
-    Handlers h;
-    h.endpoint = path;
-    h.failure = FailTo(action);
-    h.answer = [action](const WebRequest& answer) {
-        Deliver(action, ParseOptional<Configuraciones>(answer, "configuration list"));
-    };
-    Begin(Get(path, token), std::move(h));
+    Start<std::optional<Configuraciones>>(Call::Get(std::move(path)), token, std::move(action),
+        [](const WebRequest& answer) { return ParseOptional<Configuraciones>(answer, "configuration list"); });
 }
 
 void OnlineManager::GetConfigurationInfo(std::int32_t idConfiguracion, const std::string& token,
     OnlineAction<std::optional<Configuracion>> action)
 {
-    std::string path = "configuracion/" + std::to_string(idConfiguracion);
-    Handlers h;
-    h.endpoint = path;
-    h.failure = FailTo(action);
-    h.answer = [action](const WebRequest& answer) {
-        Deliver(action, ParseOptional<Configuracion>(answer, "configuration"));
-    };
-    Begin(Get(path, token), std::move(h));
+    Start<std::optional<Configuracion>>(Call::Get("configuracion/" + std::to_string(idConfiguracion)), token, std::move(action),
+        [](const WebRequest& answer) { return ParseOptional<Configuracion>(answer, "configuration"); });
 }
 
-void OnlineManager::GetBytes(const std::string& path, const std::string& token,
-    OnlineAction<std::vector<std::uint8_t>> action)
+void OnlineManager::GetBytes(Call call, const std::string& token, OnlineAction<std::vector<std::uint8_t>> action)
 {
-    Handlers h;
-    h.endpoint = path;
-    h.failure = FailTo(action);
-    h.answer = [action](const WebRequest& answer) { Deliver(action, OnlineResult<std::vector<std::uint8_t>>(answer.data())); };
-    Begin(Get(path, token), std::move(h));
+    Start<std::vector<std::uint8_t>>(std::move(call), token, std::move(action),
+        [](const WebRequest& answer) { return OnlineResult<std::vector<std::uint8_t>>(answer.data()); });
 }
 
 void OnlineManager::DownloadConfiguration(std::int32_t configurationId, const std::string& token,
     OnlineAction<std::vector<std::uint8_t>> action)
 {
-    std::string path = "configuracion/" + std::to_string(configurationId) + "/escena";
-    GetBytes(path, token, std::move(action));
+    GetBytes(Call::Get("configuracion/" + std::to_string(configurationId) + "/escena"), token, std::move(action));
 }
 
 void OnlineManager::DownloadConfigurationImage(std::int32_t configurationId, const std::string& token,
     OnlineAction<std::vector<std::uint8_t>> action)
 {
-    std::string path = "configuracion/" + std::to_string(configurationId) + "/imagen";
-    GetBytes(path, token, std::move(action));
+    GetBytes(Call::Get("configuracion/" + std::to_string(configurationId) + "/imagen"), token, std::move(action));
 }
 
 void OnlineManager::UploadConfiguration(const Configuracion& onlineConfig, std::int32_t idProyecto, const std::string& token,
     OnlineAction<Configuracion> action)
 {
-    if (!onlineConfig.binario_escena)
-        throw std::invalid_argument("a configuration without a layout record cannot be uploaded");
-    WebForm form;
-    form.AddField("user_id", std::to_string(onlineConfig.user_id));
-    form.AddField("uuid", onlineConfig.uuid);
-    form.AddField("nombre", onlineConfig.nombre);
-    form.AddField("descripcion", onlineConfig.descripcion);
-    form.AddBinaryData("binario_escena", *onlineConfig.binario_escena);
-    form.AddField("nombre_escena", onlineConfig.Nombre_Escena());
-    if (onlineConfig.binario_imagen) {
-        form.AddBinaryData("binario_imagen", *onlineConfig.binario_imagen);
-        form.AddField("nombre_imagen", onlineConfig.Nombre_Imagen());
-    }
     std::string path = "proyecto/" + std::to_string(idProyecto) + "/configuracion";
-    Prepared request = Authorized(WebRequest::Post(EndpointUrl(path), form), token);
-
-    Handlers h;
-    h.endpoint = path;
-    h.failure = FailTo(action);
-    h.answer = [action](const WebRequest& answer) {
-        OnlineResult<std::optional<Configuracion>> read = ParseOptional<Configuracion>(answer, "configuration");
-        if (auto* error = std::get_if<Error>(&read)) {
-            Deliver(action, OnlineResult<Configuracion>(*error));
-            return;
+    Call call;
+    if (!onlineConfig.binario_escena) {
+        call = Call::Refused(std::move(path), Error("a configuration without a layout record cannot be uploaded"));
+    } else {
+        WebForm form;
+        form.AddField("user_id", std::to_string(onlineConfig.user_id));
+        form.AddField("uuid", onlineConfig.uuid);
+        form.AddField("nombre", onlineConfig.nombre);
+        form.AddField("descripcion", onlineConfig.descripcion);
+        form.AddBinaryData("binario_escena", *onlineConfig.binario_escena);
+        form.AddField("nombre_escena", onlineConfig.Nombre_Escena());
+        if (onlineConfig.binario_imagen) {
+            form.AddBinaryData("binario_imagen", *onlineConfig.binario_imagen);
+            form.AddField("nombre_imagen", onlineConfig.Nombre_Imagen());
         }
+        call = Call::Post(std::move(path), std::move(form));
+    }
+    Start<Configuracion>(std::move(call), token, std::move(action), [](const WebRequest& answer) {
+        OnlineResult<std::optional<Configuracion>> read = ParseOptional<Configuracion>(answer, "configuration");
+        if (auto* error = std::get_if<Error>(&read))
+            return OnlineResult<Configuracion>(*error);
         auto& stored = std::get<std::optional<Configuracion>>(read);
         // Only a stored configuration has an id; anything else would leave
         // the local copy claiming an upload that did not happen.
-        if (!stored || stored->id <= 0) {
-            Deliver(action, OnlineResult<Configuracion>(Error("the upload answer carries no configuration id", answer.responseCode(), true)));
-            return;
-        }
-        Deliver(action, OnlineResult<Configuracion>(std::move(*stored)));
-    };
-    Begin(std::move(request), std::move(h));
+        if (!stored || stored->id <= 0)
+            return OnlineResult<Configuracion>(Error("the upload answer carries no configuration id", answer.responseCode(), true));
+        return OnlineResult<Configuracion>(std::move(*stored));
+    });
 }
 
 void OnlineManager::UploadReassignConfiguration(std::int32_t idProyectoActual, std::int32_t idProyectoNuevo,
     const std::string& json, const std::string& token, OnlineAction<std::optional<Configuracion>> action)
 {
     std::string path = "proyectos/" + std::to_string(idProyectoActual) + "/" + std::to_string(idProyectoNuevo) + "/asignar";
-    Prepared request = Authorized(WebRequest::PostJson(EndpointUrl(path), json), token);
-    Handlers h;
-    h.endpoint = path;
-    h.failure = FailTo(action);
-    h.answer = [action](const WebRequest& answer) {
-        Deliver(action, ParseOptional<Configuracion>(answer, "reassignment answer"));
-    };
-    Begin(std::move(request), std::move(h));
+    Start<std::optional<Configuracion>>(Call::PostJson(std::move(path), json), token, std::move(action),
+        [](const WebRequest& answer) { return ParseOptional<Configuracion>(answer, "reassignment answer"); });
 }
 
 void OnlineManager::NotifyClientConnection(const std::string& clientName, const std::string& configName, const std::string& token)
@@ -361,12 +367,9 @@ void OnlineManager::NotifyClientConnection(const std::string& clientName, const 
     WebForm form;
     form.AddField("nombre_usuario", clientName);
     form.AddField("nombre_escena", configName);
-    Prepared request = Authorized(WebRequest::Post(EndpointUrl("notificaciones"), form), token);
-    Handlers h;
-    h.endpoint = "notificaciones";
-    h.failure = [](const Error&) {}; // logged by Judge; nobody waits for it
-    h.answer = [](const WebRequest&) {};
-    Begin(std::move(request), std::move(h));
+    // Nobody waits for it; a failure is logged by Judge.
+    Start<Acknowledged>(Call::Post("notificaciones", std::move(form)), token, nullptr,
+        [](const WebRequest&) { return OnlineResult<Acknowledged>(Acknowledged()); });
 }
 
 // ---- custom lines ----
@@ -374,7 +377,6 @@ void OnlineManager::NotifyClientConnection(const std::string& clientName, const 
 void OnlineManager::GetCustomLines(const std::string& token, OnlineAction<std::string> action)
 {
     Handlers h;
-    h.endpoint = "customline";
     h.failure = FailTo(action);
     h.answer = [this, action](const WebRequest& answer) {
         std::string text = answer.text();
@@ -387,7 +389,7 @@ void OnlineManager::GetCustomLines(const std::string& token, OnlineAction<std::s
         Deliver(action, OnlineResult<std::string>(text));
         CleanUpCustomLines(text);
     };
-    Begin(Get("customline", token), std::move(h));
+    Begin(Call::Get("customline"), token, std::move(h));
 }
 
 void OnlineManager::CleanUpCustomLines(const std::string& text)
@@ -416,29 +418,24 @@ void OnlineManager::DownloadCustomLine(const std::string& customLineId, const st
     OnlineAction<std::vector<std::uint8_t>> action)
 {
     std::string path = "customline/" + WebForm::PercentEncode(customLineId);
-    GetBytes(path, token, std::move(action));
+    Call call = customLineId.empty() ? Call::Refused(std::move(path), Error("a custom line without an id cannot be downloaded"))
+                                     : Call::Get(std::move(path));
+    GetBytes(std::move(call), token, std::move(action));
 }
 
 void OnlineManager::UploadCustomLines(const CustomLineData& customLineData, const std::string& token,
-    std::function<void()> onSuccess, std::function<void(const Error&)> onFailure)
+    OnlineAction<Acknowledged> action)
 {
-    std::vector<std::uint8_t> items = SerializeItemList(customLineData.Items);
-    WebForm form;
-    form.AddField("id", customLineData.id);
-    form.AddField("name", customLineData.name);
-    form.AddBinaryData("custom_line", std::move(items));
-    Prepared request = Authorized(WebRequest::Post(EndpointUrl("customline/create"), form), token);
-    Handlers h;
-    h.endpoint = "customline/create";
-    h.failure = [onFailure = std::move(onFailure)](const Error& error) {
-        if (onFailure)
-            onFailure(error);
-    };
-    h.answer = [onSuccess = std::move(onSuccess)](const WebRequest&) {
-        if (onSuccess)
-            onSuccess();
-    };
-    Begin(std::move(request), std::move(h));
+    Call call = Call::Post("customline/create", WebForm());
+    try {
+        call.form.AddField("id", customLineData.id);
+        call.form.AddField("name", customLineData.name);
+        call.form.AddBinaryData("custom_line", SerializeItemList(customLineData.Items));
+    } catch (const LayoutRecordError& e) {
+        call.refused = Error(std::string("the custom line's items cannot be encoded: ") + e.what());
+    }
+    Start<Acknowledged>(std::move(call), token, std::move(action),
+        [](const WebRequest&) { return OnlineResult<Acknowledged>(Acknowledged()); });
 }
 
 void OnlineManager::RenameCustomLine(const std::string& customLineId, const std::string& newName, const std::string& token,
@@ -447,38 +444,21 @@ void OnlineManager::RenameCustomLine(const std::string& customLineId, const std:
     WebForm form;
     form.AddField("id", customLineId);
     form.AddField("name", newName);
-    Prepared request = Authorized(WebRequest::Post(EndpointUrl("customline/update"), form), token);
-    Handlers h;
-    h.endpoint = "customline/update";
-    h.failure = FailTo(action);
-    h.answer = [action](const WebRequest& answer) {
+    Start<std::string>(Call::Post("customline/update", std::move(form)), token, std::move(action), [](const WebRequest& answer) {
         std::string text = answer.text();
         try {
             Json::Parse<RenameResponseList>(text);
         } catch (const JsonError&) {
-            Deliver(action, OnlineResult<std::string>(NotARecord(answer, "rename answer")));
-            return;
+            return OnlineResult<std::string>(NotARecord(answer, "rename answer"));
         }
-        Deliver(action, OnlineResult<std::string>(text));
-    };
-    Begin(std::move(request), std::move(h));
+        return OnlineResult<std::string>(text);
+    });
 }
 
-void OnlineManager::DeleteCustomLine(const std::string& customLineId, const std::string& token,
-    std::function<void()> onSuccess, std::function<void(const Error&)> onFailure)
+void OnlineManager::DeleteCustomLine(const std::string& customLineId, const std::string& token, OnlineAction<Acknowledged> action)
 {
     WebForm form;
     form.AddField("id", customLineId);
-    Prepared request = Authorized(WebRequest::Post(EndpointUrl("customline/delete"), form), token);
-    Handlers h;
-    h.endpoint = "customline/delete";
-    h.failure = [onFailure = std::move(onFailure)](const Error& error) {
-        if (onFailure)
-            onFailure(error);
-    };
-    h.answer = [onSuccess = std::move(onSuccess)](const WebRequest&) {
-        if (onSuccess)
-            onSuccess();
-    };
-    Begin(std::move(request), std::move(h));
+    Start<Acknowledged>(Call::Post("customline/delete", std::move(form)), token, std::move(action),
+        [](const WebRequest&) { return OnlineResult<Acknowledged>(Acknowledged()); });
 }

@@ -295,33 +295,25 @@ void WindowCustomLinesManagement::UploadCustomLine(CustomLineData line)
         return;
     BeginTransaction();
     Ref<WindowCustomLinesManagement> self(this);
-    auto failed = [self, name = line.name](const Error& error) {
+    online->UploadCustomLines(line, Token(), [self, line](const OnlineResult<Acknowledged>& answer) mutable {
         if (!self)
             return;
-        self->Report("upload of " + name, error.ToString());
+        if (const Error* error = std::get_if<Error>(&answer)) {
+            self->Report("upload of " + line.name, error->ToString());
+            self->EndTransaction();
+            return;
+        }
+        Log::Info("Custom line uploaded: " + line.name);
+        line.remote = true;
+        try {
+            if (DataService* data = self->Data())
+                data->RenameCustomLine(line, line.name);
+        } catch (const std::exception& e) {
+            self->Report("storing " + line.name, e.what());
+        }
+        self->RefreshAllCustomLineEntries();
         self->EndTransaction();
-    };
-    try {
-        online->UploadCustomLines(
-            line, Token(),
-            [self, line]() mutable {
-                if (!self)
-                    return;
-                Log::Info("Custom line uploaded: " + line.name);
-                line.remote = true;
-                try {
-                    if (DataService* data = self->Data())
-                        data->RenameCustomLine(line, line.name);
-                } catch (const std::exception& e) {
-                    self->Report("storing " + line.name, e.what());
-                }
-                self->RefreshAllCustomLineEntries();
-                self->EndTransaction();
-            },
-            failed);
-    } catch (const std::exception& e) {
-        failed(Error(e.what()));
-    }
+    });
 }
 
 void WindowCustomLinesManagement::UploadAll()
@@ -342,26 +334,17 @@ void WindowCustomLinesManagement::UploadAll()
     for (const CustomLineData& line : lines) {
         if (line.remote)
             continue;
-        auto failed = [self, batch, name = line.name](const Error& error) {
+        online->UploadCustomLines(line, Token(), [self, batch, accepted = line](const OnlineResult<Acknowledged>& answer) mutable {
             if (!self || batch != self->_uploadBatch)
                 return;
-            self->Report("upload of " + name, error.ToString());
+            if (const Error* error = std::get_if<Error>(&answer)) {
+                self->Report("upload of " + accepted.name, error->ToString());
+            } else {
+                accepted.remote = true;
+                self->_uploaded.push_back(std::move(accepted));
+            }
             self->UploadAllAnswer(batch);
-        };
-        try {
-            online->UploadCustomLines(
-                line, Token(),
-                [self, batch, accepted = line]() mutable {
-                    if (!self || batch != self->_uploadBatch)
-                        return;
-                    accepted.remote = true;
-                    self->_uploaded.push_back(std::move(accepted));
-                    self->UploadAllAnswer(batch);
-                },
-                failed);
-        } catch (const std::exception& e) {
-            failed(Error(e.what()));
-        }
+        });
     }
     if (_uploadRequests == 0)
         UploadAllAnswer(batch);
@@ -634,23 +617,21 @@ void WindowCustomLinesManagement::DeleteRemote(const CustomLineData& line)
     if (!online)
         return;
     Ref<WindowCustomLinesManagement> self(this);
-    online->DeleteCustomLine(
-        line.id, Token(),
-        [self, line] {
-            if (!self)
-                return;
-            if (HasId(self->DeviceLines(), line.id)) {
-                self->DeleteLocal(line);
-                return;
-            }
-            self->RefreshAllCustomLineEntries();
-            self->CloseDeleteMenu();
-        },
-        [self, line](const Error& error) {
+    online->DeleteCustomLine(line.id, Token(), [self, line](const OnlineResult<Acknowledged>& answer) {
+        if (!self)
+            return;
+        if (const Error* error = std::get_if<Error>(&answer)) {
             // Nothing changed; the menu stays open.
-            if (self)
-                self->Report("deletion of " + line.name, error.ToString());
-        });
+            self->Report("deletion of " + line.name, error->ToString());
+            return;
+        }
+        if (HasId(self->DeviceLines(), line.id)) {
+            self->DeleteLocal(line);
+            return;
+        }
+        self->RefreshAllCustomLineEntries();
+        self->CloseDeleteMenu();
+    });
 }
 
 void WindowCustomLinesManagement::CloseDeleteMenu()

@@ -25,7 +25,8 @@ std::size_t ContentLength(const std::string& head)
 
 } // namespace
 
-RawHttpServer::RawHttpServer(Mode mode, std::string reply) : _mode(mode), _reply(std::move(reply))
+RawHttpServer::RawHttpServer(Mode mode, std::string reply, std::string chunk, std::chrono::milliseconds interval)
+    : _mode(mode), _reply(std::move(reply)), _chunk(std::move(chunk)), _interval(interval)
 {
     _listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr {};
@@ -95,5 +96,11 @@ void RawHttpServer::Handle(int fd)
         _requests.push_back(request);
     }
     send(fd, _reply.data(), _reply.size(), MSG_NOSIGNAL);
+    if (_mode == Mode::STREAM && !_chunk.empty()) {
+        while (!_stop && send(fd, _chunk.data(), _chunk.size(), MSG_NOSIGNAL) >= 0) {
+            if (_interval.count() > 0)
+                std::this_thread::sleep_for(_interval);
+        }
+    }
     close(fd);
 }

@@ -138,12 +138,14 @@ TEST(WebRequestWire, HeadersThatWouldForgeOthersAreRefused)
     EXPECT_THROW(request->SetRequestHeader("Authorization", std::string("a\0b", 3)), std::invalid_argument);
     EXPECT_THROW(request->SetRequestHeader("Bad Name", "x"), std::invalid_argument);
     EXPECT_THROW(request->SetRequestHeader("", "x"), std::invalid_argument);
-    EXPECT_THROW(request->SetTimeout(-1), std::invalid_argument);
+    EXPECT_THROW(request->SetTimeout(std::chrono::milliseconds(-1)), std::invalid_argument);
+    EXPECT_THROW(request->SetMaxAnswerBytes(0), std::invalid_argument);
     request->SetRequestHeader("X-Fine", "value");
     request->Send();
     EXPECT_THROW(request->Send(), std::logic_error);
     EXPECT_THROW(request->SetRequestHeader("X-Late", "v"), std::logic_error);
-    EXPECT_THROW(request->SetTimeout(3), std::logic_error);
+    EXPECT_THROW(request->SetTimeout(std::chrono::seconds(3)), std::logic_error);
+    EXPECT_THROW(request->SetMaxAnswerBytes(1000), std::logic_error);
     ASSERT_TRUE(PumpUntilDone(*request));
 }
 
@@ -151,8 +153,9 @@ TEST(WebRequestWire, ASilentServerEndsInATimeOutWithoutBlockingThePump)
 {
     RawHttpServer server(RawHttpServer::Mode::SILENT);
     auto request = WebRequest::Get(server.Url("/api/configuraciones"));
-    EXPECT_EQ(request->timeout(), WebRequest::DEFAULT_TIMEOUT_SECONDS);
-    request->SetTimeout(1);
+    EXPECT_EQ(request->timeout(), WebRequest::DEFAULT_TIMEOUT);
+    // Milliseconds count: a time-out below a second is no "no time-out".
+    request->SetTimeout(std::chrono::milliseconds(700));
     request->Send();
     auto slowest = std::chrono::steady_clock::duration::zero();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -199,7 +202,7 @@ TEST(WebRequestWire, AnUntrustedTlsPeerIsRefused)
     TlsTestServer server;
     for (const std::string host : {"localhost", "127.0.0.1"}) {
         auto request = WebRequest::Get("https://" + host + ":" + std::to_string(server.port()) + "/api/configuraciones");
-        request->SetTimeout(10);
+        request->SetTimeout(std::chrono::seconds(10));
         request->Send();
         ASSERT_TRUE(PumpUntilDone(*request));
         EXPECT_TRUE(request->isNetworkError()) << host;

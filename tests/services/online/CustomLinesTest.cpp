@@ -37,11 +37,11 @@ protected:
 
     void Upload(const CustomLineData& line)
     {
-        OutcomeSlot slot;
-        online->UploadCustomLines(line, token, slot.Success(), slot.Failure());
+        ResultSlot<Acknowledged> slot;
+        online->UploadCustomLines(line, token, slot.Action());
         Wait(slot);
-        EXPECT_EQ(slot.successes, 1) << (slot.error ? slot.error->ToString() : "");
-        EXPECT_EQ(slot.failures, 0);
+        EXPECT_EQ(slot.calls, 1);
+        EXPECT_FALSE(slot.failed()) << slot.error().ToString();
     }
 
     std::vector<std::string> ServerNames()
@@ -91,49 +91,54 @@ TEST_F(OnlineCustomLinesTest, UploadListDownloadRenameAndDelete)
     EXPECT_EQ(renames.renames->front().old_name, "Beta");
     EXPECT_NE(renames.renames->front().new_name, "Beta");
 
-    OutcomeSlot deleted;
-    online->DeleteCustomLine(a.id, token, deleted.Success(), deleted.Failure());
+    ResultSlot<Acknowledged> deleted;
+    online->DeleteCustomLine(a.id, token, deleted.Action());
     Wait(deleted);
-    EXPECT_EQ(deleted.successes, 1);
+    EXPECT_EQ(deleted.calls, 1);
+    EXPECT_FALSE(deleted.failed());
     EXPECT_EQ(ServerNames(), (std::vector<std::string> {"Beta"}));
 
     // Gone now: both the download and a second delete fail to their callers.
     ResultSlot<std::vector<std::uint8_t>> gone;
     online->DownloadCustomLine(a.id, token, gone.Action());
-    OutcomeSlot again;
-    online->DeleteCustomLine(a.id, token, again.Success(), again.Failure());
+    ResultSlot<Acknowledged> again;
+    online->DeleteCustomLine(a.id, token, again.Action());
     Wait(gone);
     Wait(again);
     ASSERT_TRUE(gone.failed());
     EXPECT_EQ(gone.error().serverCode, 404);
-    EXPECT_EQ(again.failures, 1);
-    EXPECT_EQ(again.successes, 0);
-    EXPECT_EQ(again.error->serverCode, 404);
+    EXPECT_EQ(again.calls, 1);
+    ASSERT_TRUE(again.failed());
+    EXPECT_EQ(again.error().serverCode, 404);
 }
 
 TEST_F(OnlineCustomLinesTest, RefusedUploadReachesTheFailureAction)
 {
     std::string clienteToken = Login(ReferenceServer::CLIENT_EMAIL, ReferenceServer::CLIENT_PASSWORD);
-    OutcomeSlot slot;
-    online->UploadCustomLines(Line("l-1", "Alfa", 1), clienteToken, slot.Success(), slot.Failure());
+    ResultSlot<Acknowledged> slot;
+    online->UploadCustomLines(Line("l-1", "Alfa", 1), clienteToken, slot.Action());
     Wait(slot);
     Frames(3);
-    EXPECT_EQ(slot.failures, 1);
-    EXPECT_EQ(slot.successes, 0);
-    EXPECT_EQ(slot.error->serverCode, 403);
+    EXPECT_EQ(slot.calls, 1);
+    ASSERT_TRUE(slot.failed());
+    EXPECT_EQ(slot.error().serverCode, 403);
     EXPECT_TRUE(ServerNames().empty());
 }
 
-TEST_F(OnlineCustomLinesTest, UploadingALineWhoseItemsCannotBeEncodedSendsNothing)
+TEST_F(OnlineCustomLinesTest, UploadingALineWhoseItemsCannotBeEncodedIsAnErrorAndSendsNothing)
 {
     CustomLineData bad = Line("l-1", "Alfa", 1);
     Item item;
     item.SetIDs(std::string("\xff\xfe"), std::string()); // not UTF-8
     bad.Items.Add(item);
-    OutcomeSlot slot;
-    EXPECT_THROW(online->UploadCustomLines(bad, token, slot.Success(), slot.Failure()), LayoutRecordError);
-    Frames(5);
+    ResultSlot<Acknowledged> slot;
+    online->UploadCustomLines(bad, token, slot.Action());
     EXPECT_FALSE(slot.arrived());
+    Wait(slot);
+    Frames(3);
+    EXPECT_EQ(slot.calls, 1);
+    ASSERT_TRUE(slot.failed());
+    EXPECT_EQ(slot.error().serverCode, -1);
     EXPECT_TRUE(ServerNames().empty());
 }
 

@@ -72,34 +72,33 @@ TEST_F(OnlineFailuresTest, StoppedServerGivesANetworkErrorToEveryKindOfOperation
     ResultSlot<std::optional<Configuraciones>> list;
     ResultSlot<std::vector<std::uint8_t>> bytes;
     ResultSlot<std::string> lines;
-    OutcomeSlot deleted, uploaded;
+    ResultSlot<Acknowledged> deleted, uploaded;
     online->GetConfiguracionesViewer(token, list.Action());
     online->DownloadConfiguration(1, token, bytes.Action());
     online->GetCustomLines(token, lines.Action());
-    online->DeleteCustomLine("l-1", token, deleted.Success(), deleted.Failure());
+    online->DeleteCustomLine("l-1", token, deleted.Action());
     CustomLineData line;
     line.id = "l-2";
     line.name = "L";
-    online->UploadCustomLines(line, token, uploaded.Success(), uploaded.Failure());
+    online->UploadCustomLines(line, token, uploaded.Action());
     ASSERT_TRUE(FramesUntil([&] {
         return list.arrived() && bytes.arrived() && lines.arrived() && deleted.arrived() && uploaded.arrived();
     }));
-    for (const Error* e : {&list.error(), &bytes.error(), &lines.error()}) {
+    for (int calls : {list.calls, bytes.calls, lines.calls, deleted.calls, uploaded.calls})
+        EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(list.failed() && bytes.failed() && lines.failed() && deleted.failed() && uploaded.failed());
+    for (const Error* e : {&list.error(), &bytes.error(), &lines.error(), &deleted.error(), &uploaded.error()}) {
         EXPECT_EQ(e->serverCode, 0);
         EXPECT_FALSE(e->message.empty());
         EXPECT_EQ(e->message, e->serverMessage);
     }
-    EXPECT_EQ(deleted.failures, 1);
-    EXPECT_EQ(deleted.successes, 0);
-    EXPECT_EQ(uploaded.failures, 1);
-    EXPECT_EQ(uploaded.successes, 0);
 }
 
 TEST_F(OnlineFailuresTest, AServerThatNeverAnswersTimesOut)
 {
     SilentPort silent;
     OnlineManager* client = MakeClient(silent.BaseUrl());
-    client->timeoutSeconds = 1;
+    client->timeout = std::chrono::seconds(1);
     ResultSlot<std::optional<DataSyncronize>> slot;
     client->GetSyncronize("token", slot.Action());
     ASSERT_TRUE(FramesUntil([&] { return slot.arrived(); }, std::chrono::seconds(10)));
@@ -150,6 +149,7 @@ TEST_F(OnlineFailuresTest, AnswersThatAreNoneOrNotTheRecordExpected)
         {"snapshot {}", {200, "{}"}, snapshot, false, false},
         {"snapshot not JSON", {200, "<html>"}, snapshot, true, false},
         {"snapshot wrong type", {200, R"({"zonas":{}})"}, snapshot, true, false},
+        {"snapshot nested 100,000 levels", {200, R"({"zonas":)" + std::string(100000, '[')}, snapshot, true, false},
         {"snapshot 302", {302, ""}, snapshot, true, false},
         {"upload without id", {201, R"({"nombre":"x"})"}, upload, true, false},
         {"upload id 0", {201, R"({"id":0,"version":1})"}, upload, true, false},

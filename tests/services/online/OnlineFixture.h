@@ -1,107 +1,24 @@
 #pragma once
 
 #include "engine/render/Texture.h"
-#include "engine/scene/GameObject.h"
 #include "services/LayoutRecord.h"
-#include "services/hub/Managers.h"
-#include "services/online/OnlineManager.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/ReferenceServer.h"
+#include "tests/support/ServerFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <optional>
-#include <thread>
+#include <string>
 
-// Holds what one result action received, and how often it was called.
-template <class T>
-struct ResultSlot {
-    int calls = 0;
-    std::optional<OnlineResult<T>> value;
-
-    OnlineAction<T> Action()
-    {
-        return [this](const OnlineResult<T>& result) {
-            ++calls;
-            value = result;
-        };
-    }
-    bool arrived() const { return calls > 0; }
-    bool failed() const { return value && std::holds_alternative<Error>(*value); }
-    const Error& error() const { return std::get<Error>(*value); }
-    const T& ok() const { return std::get<T>(*value); }
-};
-
-// A success-or-failure pair of actions (custom-line upload and delete).
-struct OutcomeSlot {
-    int successes = 0;
-    int failures = 0;
-    std::optional<Error> error;
-
-    std::function<void()> Success()
-    {
-        return [this] { ++successes; };
-    }
-    std::function<void(const Error&)> Failure()
-    {
-        return [this](const Error& e) {
-            ++failures;
-            error = e;
-        };
-    }
-    bool arrived() const { return successes + failures > 0; }
-};
-
-// The hub's client on a fresh headless runtime, pointed at a reference server
-// of its own started with the standard test seed.
-class OnlineTest : public EngineTest {
+// The REST client bare on a fresh headless runtime (no hub around it),
+// pointed at the reference server of the shared set-up.
+class OnlineTest : public ServerTest {
 protected:
+    bool BuildsHub() const override { return false; }
+
     void SetUp() override
     {
-        EngineTest::SetUp();
-        Managers::ResetStatics();
-        server = std::make_unique<ReferenceServer>();
+        ServerTest::SetUp();
         online = MakeClient(server->BaseUrl());
-    }
-
-    void TearDown() override
-    {
-        EngineTest::TearDown();
-        Managers::ResetStatics();
-    }
-
-    static OnlineManager* MakeClient(const std::string& baseUrl)
-    {
-        OnlineManager* client = GameObject::Create("Managers")->AddComponent<OnlineManager>();
-        client->url = OnlineManager::UrlPattern(baseUrl);
-        return client;
-    }
-
-    // Runs frames until `done` holds, for at most `cap` of real time.
-    template <class Pred>
-    bool FramesUntil(Pred done, std::chrono::milliseconds cap = std::chrono::seconds(10))
-    {
-        auto end = std::chrono::steady_clock::now() + cap;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
-
-    template <class T>
-    void Wait(const ResultSlot<T>& slot)
-    {
-        ASSERT_TRUE(FramesUntil([&] { return slot.arrived(); })) << "no result arrived";
-    }
-    void Wait(const OutcomeSlot& slot)
-    {
-        ASSERT_TRUE(FramesUntil([&] { return slot.arrived(); })) << "no result arrived";
     }
 
     // Logs in online and returns the bearer token.
@@ -152,7 +69,5 @@ protected:
         return c;
     }
 
-    LogCapture log;
-    std::unique_ptr<ReferenceServer> server;
     OnlineManager* online = nullptr;
 };

@@ -130,14 +130,18 @@ TEST_F(OnlineOperationsTest, UploadWithPictureStoresBothByteForByteAndBumpsTheVe
     EXPECT_EQ(info.ok()->version, second.version);
 }
 
-TEST_F(OnlineOperationsTest, UploadWithoutLayoutBytesFailsBeforeSending)
+TEST_F(OnlineOperationsTest, UploadWithoutLayoutBytesIsAnErrorBeforeSending)
 {
     Configuracion c = MakeConfiguration(UUID_A, "Vacía", false);
     c.binario_escena.reset();
     ResultSlot<Configuracion> slot;
-    EXPECT_THROW(online->UploadConfiguration(c, 11, token, slot.Action()), std::invalid_argument);
-    Frames(5);
+    online->UploadConfiguration(c, 11, token, slot.Action());
     EXPECT_FALSE(slot.arrived());
+    Wait(slot);
+    Frames(3);
+    EXPECT_EQ(slot.calls, 1);
+    ASSERT_TRUE(slot.failed());
+    EXPECT_EQ(slot.error().serverCode, -1);
     EXPECT_TRUE(ListIds(11).empty());
 }
 

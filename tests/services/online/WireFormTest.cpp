@@ -100,7 +100,7 @@ TEST_F(OnlineWireFormTest, PathsHeadersAndBodiesOfTheOtherOperations)
     ResultSlot<std::optional<Configuracion>> reassigned;
     ResultSlot<std::vector<std::uint8_t>> line;
     ResultSlot<std::string> renamed;
-    OutcomeSlot deleted, uploaded;
+    ResultSlot<Acknowledged> deleted, uploaded;
     client->GetFilteredConfigurations(-1, "t", all.Action());
     Wait(all);
     client->GetFilteredConfigurations(7, "t", filtered.Action());
@@ -111,17 +111,19 @@ TEST_F(OnlineWireFormTest, PathsHeadersAndBodiesOfTheOtherOperations)
     Wait(line);
     client->RenameCustomLine("l 1", "Nueva línea", "t", renamed.Action());
     Wait(renamed);
-    client->DeleteCustomLine("l&1", "t", deleted.Success(), deleted.Failure());
+    client->DeleteCustomLine("l&1", "t", deleted.Action());
     Wait(deleted);
     CustomLineData custom;
     custom.id = "l-2";
     custom.name = "Dos";
-    client->UploadCustomLines(custom, "t", uploaded.Success(), uploaded.Failure());
+    client->UploadCustomLines(custom, "t", uploaded.Action());
     Wait(uploaded);
     client->NotifyClientConnection("Ana", "Planta", "t");
     ASSERT_TRUE(FramesUntil([&] { return scripted.requests().size() == 8; }));
-    EXPECT_EQ(deleted.successes, 1);
-    EXPECT_EQ(uploaded.successes, 1);
+    EXPECT_EQ(deleted.calls, 1);
+    EXPECT_FALSE(deleted.failed());
+    EXPECT_EQ(uploaded.calls, 1);
+    EXPECT_FALSE(uploaded.failed());
 
     auto seen = scripted.requests();
     EXPECT_EQ(seen[0].path, "/api/configuraciones");
