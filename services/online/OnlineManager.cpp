@@ -153,9 +153,13 @@ void OnlineManager::Begin(Call call, const std::string& token, Handlers handlers
         case Call::Body::FORM: request = WebRequest::Post(std::move(address), call.form); break;
         case Call::Body::JSON: request = WebRequest::PostJson(std::move(address), call.json); break;
         }
-        request->SetTimeout(timeout);
-        request->SetMaxAnswerBytes(maxAnswerBytes);
-        if (call.authorized) {
+        try {
+            request->SetTimeout(timeout);
+            request->SetMaxAnswerBytes(maxAnswerBytes);
+        } catch (const std::invalid_argument& e) {
+            refused = Error(std::string("the client's limits are not usable: ") + e.what());
+        }
+        if (call.authorized && !refused) {
             try {
                 request->SetRequestHeader("Authorization", "Bearer " + token);
             } catch (const std::invalid_argument&) {

@@ -107,6 +107,42 @@ TEST_F(OnlineFailuresTest, AServerThatNeverAnswersTimesOut)
     EXPECT_NE(slot.error().serverMessage.find("timed out"), std::string::npos) << slot.error().serverMessage;
 }
 
+TEST_F(OnlineFailuresTest, AnAnswerOverTheLimitIsAnErrorAndAnUnusableLimitIsRefused)
+{
+    ScriptedServer scripted([](const ScriptedServer::Request&) {
+        return ScriptedServer::Answer {200, std::string(5000, 'x'), "application/octet-stream"};
+    });
+    OnlineManager* client = MakeClient(scripted.BaseUrl());
+    client->maxAnswerBytes = 4096;
+    ResultSlot<std::vector<std::uint8_t>> tooLarge;
+    client->DownloadConfiguration(1, "t", tooLarge.Action());
+    Wait(tooLarge);
+    ASSERT_TRUE(tooLarge.failed());
+    EXPECT_EQ(tooLarge.error().serverMessage, "the answer is larger than the limit of 4096 bytes");
+    EXPECT_FALSE(tooLarge.error().message.empty());
+
+    client->maxAnswerBytes = 5000;
+    ResultSlot<std::vector<std::uint8_t>> fits;
+    client->DownloadConfiguration(1, "t", fits.Action());
+    Wait(fits);
+    ASSERT_FALSE(fits.failed()) << fits.error().ToString();
+    EXPECT_EQ(fits.ok().size(), 5000u);
+
+    // Limits set by code out of range are an Error too, never a throw.
+    for (auto limits : {std::pair<long, long> {-1, 5000}, std::pair<long, long> {1000, 0}}) {
+        client->timeout = std::chrono::milliseconds(limits.first);
+        client->maxAnswerBytes = limits.second;
+        ResultSlot<std::vector<std::uint8_t>> refused;
+        client->DownloadConfiguration(1, "t", refused.Action());
+        Wait(refused);
+        Frames(3);
+        EXPECT_EQ(refused.calls, 1);
+        ASSERT_TRUE(refused.failed());
+        EXPECT_EQ(refused.error().serverCode, -1);
+    }
+    EXPECT_EQ(scripted.requests().size(), 2u);
+}
+
 TEST_F(OnlineFailuresTest, AnswersThatAreNoneOrNotTheRecordExpected)
 {
     struct Case {
