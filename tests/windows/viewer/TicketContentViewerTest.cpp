@@ -71,6 +71,7 @@ TEST_F(ViewerListTest, AFailedLocalReadShowsMessage513AndDropsThePanel)
 
 TEST_F(ViewerListTest, ViewSwitchesInputOffAndOpensTheRowsConfigurationInTheViewer)
 {
+    RegisterStandInScene(hub->sceneNames->userSceneName);
     Store("Shown plant", 5, 3);
     OpenSession();
     SessionManager::session.profile = "editor";
