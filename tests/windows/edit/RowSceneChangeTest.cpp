@@ -108,4 +108,29 @@ TEST_F(RowSceneChangeTest, ViewAndEditOfASceneThatCannotOpenKeepTheListAndShowAN
     EXPECT_TRUE(QuestionShown());
 }
 
+// Add stores the new configuration and would open it in the editor; when
+// the editor cannot open, the list shows the stored configuration in its place.
+TEST_F(RowSceneChangeTest, AnAddedConfigurationIsListedWhenTheEditorCannotOpen)
+{
+    StoreLocal("Plant B");
+    LogCapture log;
+    OpenTab();
+    ClickAt(CentreOf(add()->gameObject()));
+    ASSERT_TRUE(create()->gameObject()->activeSelf());
+    create()->nameInputFieldReference->SetText("Plant A");
+    ClickAt(CentreOf(create()->transform()->Find("Panel/Body/CreateButton")->gameObject()));
+    SettleLoader();
+
+    EXPECT_FALSE(create()->gameObject()->activeSelf());
+    EXPECT_TRUE(NoticeShows(LoaderManager::kSceneNotAvailableMessage));
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Plant A", "Plant B"}));
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Plant A", "Plant B"}));
+    ASSERT_TRUE(sessions().CurrentConfiguracion());
+    EXPECT_EQ(sessions().CurrentConfiguracion()->nombre, "Plant A");
+    EXPECT_EQ(hub->loader->waitPanelCounter, 0);
+    EXPECT_FALSE(hub->loader->waitingPanelReference->activeSelf());
+    EXPECT_FALSE(LoadingCanvas()->activeSelf());
+    EXPECT_EQ(data().transactionDepth(), 0u);
+}
+
 } // namespace
