@@ -50,6 +50,7 @@ void EngineState::Reset()
     _builders.clear();
     _active = std::make_unique<Scene>("");
     _building = false;
+    _buildingScene = nullptr;
     _inFrame = false;
     _inEndOfFrame = false;
     framesPerLoad = 3;
@@ -76,7 +77,7 @@ bool EngineState::CallHook(Component* component, void (Component::*hook)(), cons
 namespace {
 bool Asleep(EngineState& e, GameObject* go)
 {
-    return e.building() && go->scene() == &e.activeScene();
+    return e.building() && go->scene() == &e.targetScene();
 }
 } // namespace
 
@@ -364,7 +365,8 @@ void EngineState::LoadScene(const std::string& name)
         Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
         return;
     }
-    if (_inFrame)
+    // A builder that asks for another scene gets it once its own build is over.
+    if (_inFrame || _building)
         _pendingImmediateLoad = name;
     else
         ActivateScene(name);
@@ -396,28 +398,45 @@ void EngineState::AdvanceSceneLoads()
                         : 0.9f * static_cast<float>(op->_frames) / static_cast<float>(framesPerLoad);
     if (op->_progress >= 0.9f && op->allowSceneActivation) {
         _loads.erase(_loads.begin());
-        ActivateScene(op->sceneName);
+        op->_failed = !ActivateScene(op->sceneName);
         op->_progress = 1.0f;
         op->_done = true;
     }
 }
 
-void EngineState::ActivateScene(const std::string& name)
+bool EngineState::ActivateScene(const std::string& name)
 {
     std::function<void()> builder = _builders.at(name);
-    DestroyRoots(*_active);
-    _active = std::make_unique<Scene>(name);
-    Log::Info("Scene '" + name + "' is active");
+    // The new scene's objects sleep in a scene of their own while the builder
+    // runs; the old scene goes only once the build is complete.
+    auto next = std::make_unique<Scene>(name);
+    _buildingScene = next.get();
     _building = true;
+    bool built = false;
+    std::string failure;
     try {
         builder();
+        built = true;
     } catch (const std::exception& e) {
-        Log::Error("Building scene '" + name + "' failed: " + e.what());
+        failure = e.what();
+    } catch (...) {
+        failure = "an unknown exception";
     }
     _building = false;
+    _buildingScene = nullptr;
+    if (!built) {
+        DestroyRoots(*next);
+        Log::Error("Building scene '" + name + "' failed: " + failure + "; scene '" + _active->name()
+                   + "' stays active");
+        return false;
+    }
+    DestroyRoots(*_active);
+    _active = std::move(next);
+    Log::Info("Scene '" + name + "' is active");
     for (GameObject* root : _active->GetRootGameObjects())
         if (root->_rootScene == _active.get())
             HierarchyActivated(root);
+    return true;
 }
 
 void EngineState::MakePersistent(GameObject* go)

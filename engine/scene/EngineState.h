@@ -29,7 +29,7 @@ public:
     Scene& activeScene() { return *_active; }
     Scene& persistentScene() { return *_persistent; }
     // The scene new root objects go to: the one being built, else the active one.
-    Scene& targetScene() { return *_active; }
+    Scene& targetScene() { return _buildingScene ? *_buildingScene : *_active; }
     bool building() const { return _building; }
     bool inFrame() const { return _inFrame; }
     bool inEndOfFrame() const { return _inEndOfFrame; }
@@ -81,13 +81,16 @@ private:
     void SleepComponent(Component* c);
     void Register(Component* c);
     void QueueStart(Component* c);
-    void ActivateScene(const std::string& name);
+    // Builds the scene aside and lets it replace the active one only when its
+    // builder succeeded; a failed build leaves the active scene untouched.
+    bool ActivateScene(const std::string& name);
     void DestroyRoots(Scene& scene);
     void ProcessDestroyQueue(bool all);
 
     std::unique_ptr<Scene> _active;
     std::unique_ptr<Scene> _persistent;
     bool _building = false;
+    Scene* _buildingScene = nullptr;
     bool _inFrame = false;
     bool _inEndOfFrame = false;
 

@@ -21,7 +21,8 @@ public:
 
     bool isDone() const override { return _done; }
     float progress() const override { return _progress; }
-    // True when the scene could not be loaded (unknown name).
+    // True when the scene could not be loaded (an unknown name, or a builder
+    // that threw); the active scene then stays as it was.
     bool failed() const { return _failed; }
 
 private:

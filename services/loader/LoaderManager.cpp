@@ -2,9 +2,14 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "services/hub/Managers.h"
 #include "services/loader/LoadingAnimation.h"
+#include "services/messages/MessageManager.h"
+
+#include <exception>
 
 void LoaderManager::Awake()
 {
@@ -15,19 +20,31 @@ void LoaderManager::Awake()
 
 bool LoaderManager::changing() const { return _changing && !(_activating && _activating->isDone()); }
 
-void LoaderManager::LoadScene(const std::string& sceneName)
+void LoaderManager::LoadScene(const std::string& sceneName, std::function<void()> onNotChanged)
 {
     if (changing()) {
         Log::Warning("LoaderManager: a change to scene '" + loadSceneName + "' is running; '" + sceneName +
                      "' is ignored");
+        if (onNotChanged)
+            onNotChanged();
         return;
     }
     if (!LoadingCanvasReference || !loadingAnimationReference) {
         Log::Warning("LoaderManager no asignado LoadingCanvasReference");
+        if (onNotChanged)
+            onNotChanged();
+        return;
+    }
+    if (!SceneManager::HasScene(sceneName)) {
+        Log::Error("Scene '" + sceneName + "' couldn't be loaded because it is not registered; scene '" +
+                   SceneManager::GetActiveScene().name() + "' stays active");
+        _onNotChanged = std::move(onNotChanged);
+        NotChanged(kSceneNotAvailableMessage);
         return;
     }
     _changing = true;
     _activating = nullptr;
+    _onNotChanged = std::move(onNotChanged);
     StopCoroutine(_hideRoutine);
     LoadingCanvasReference->SetActive(true);
     loadSceneName = sceneName;
@@ -61,11 +78,40 @@ void LoaderManager::ChangeScene()
 
 Routine LoaderManager::HideCanvasRoutine(std::shared_ptr<SceneLoadOperation> operation)
 {
-    // Counted from the moment the new scene is in, so never earlier than 1 s after it.
     co_await operation;
+    if (operation->failed()) {
+        // The runtime kept the current scene; so does the screen.
+        if (LoadingCanvasReference)
+            LoadingCanvasReference->SetActive(false);
+        _changing = false;
+        NotChanged(kSceneFailedMessage);
+        co_return;
+    }
+    _onNotChanged = nullptr;
+    // Counted from the moment the new scene is in, so never earlier than 1 s after it.
     co_await WaitForSeconds(1.0f);
     if (LoadingCanvasReference)
         LoadingCanvasReference->SetActive(false);
+}
+
+void LoaderManager::NotChanged(int messageCode)
+{
+    if (std::function<void()> action = std::move(_onNotChanged)) {
+        _onNotChanged = nullptr;
+        action();
+    }
+    Managers* hub = Managers::instance.get();
+    MessageManager* messages = hub ? hub->messages.get() : nullptr;
+    if (!messages) {
+        Log::Warning("LoaderManager: no message service for notice " + std::to_string(messageCode));
+        return;
+    }
+    try {
+        messages->PopupInfo(messages->GetMessage(messageCode));
+    } catch (const std::exception& e) {
+        Log::Error(std::string("LoaderManager: notice ") + std::to_string(messageCode) + " could not be read: " +
+                   e.what());
+    }
 }
 
 void LoaderManager::ActivateWaitingPanel(const std::string&)

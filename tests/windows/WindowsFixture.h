@@ -3,6 +3,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "services/database/DatabaseManager.h"
@@ -124,6 +125,13 @@ protected:
     {
         GameObject* go = Part(path);
         return go && go->activeInHierarchy();
+    }
+
+    // A scene of one empty object under `name`, for the windows that open a
+    // scene built elsewhere (the editor, the viewer).
+    static void RegisterStandInScene(const std::string& name)
+    {
+        SceneManager::RegisterScene(name, [name] { GameObject::Create(name); });
     }
 
     // Lets the message service prepare its pop-ups (1 s after it starts).

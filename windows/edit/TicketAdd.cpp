@@ -1,6 +1,7 @@
 #include "windows/edit/TicketAdd.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
 #include "services/database/DatabaseManager.h"
 #include "services/hub/Managers.h"
 #include "services/hub/SceneNames.h"
@@ -8,6 +9,8 @@
 #include "services/messages/MessageManager.h"
 #include "services/session/SessionManager.h"
 #include "windows/dialogs/WindowCreateConfiguration.h"
+#include "windows/edit/TicketContent.h"
+#include "windows/edit/WindowEditConfiguration.h"
 
 #include <exception>
 
@@ -38,9 +41,14 @@ void TicketAdd::AddTicket()
             TicketAdd* add = self.get();
             add->newConfiguracion = record;
             add->StartActionWait([add] {
-                if (add->StoreNewConfiguration() && add->cachedLoader && add->cachedManagers
-                    && add->cachedManagers->sceneNames)
-                    add->cachedLoader->LoadScene(add->cachedManagers->sceneNames->editorSceneName);
+                if (!add->StoreNewConfiguration() || !add->cachedLoader || !add->cachedManagers
+                    || !add->cachedManagers->sceneNames)
+                    return;
+                Ref<TicketAdd> adding(add);
+                add->cachedLoader->LoadScene(add->cachedManagers->sceneNames->editorSceneName, [adding] {
+                    if (adding)
+                        adding->ListStoredConfigurations();
+                });
             });
         });
 }
@@ -73,4 +81,14 @@ bool TicketAdd::StoreNewConfiguration()
             cachedMessages->PopupInfo(cachedMessages->GetMessage(512));
         return false;
     }
+}
+
+void TicketAdd::ListStoredConfigurations()
+{
+    WindowEditConfiguration* window = gameObject()->GetComponentInParent<WindowEditConfiguration>();
+    TicketContent* content = window ? window->ticketContentReference.get() : nullptr;
+    if (!content)
+        return;
+    content->ClearTicketContent();
+    content->PopulateTicketContent();
 }

@@ -16,7 +16,8 @@ class WindowCreateConfiguration;
 // The edit tab's Add button: asks the create dialog for a name and
 // description, stores the new configuration linked to the current project
 // and opens it in the editor. A failed write rolls back, shows message 512
-// and stays in the list.
+// and stays in the list. When the editor cannot open, the list is read
+// again, so that the stored configuration shows among the others.
 class TicketAdd : public TransactionBehaviour {
 public:
     Ref<WindowCreateConfiguration> windowCreateConfigurationReference;
@@ -34,4 +35,5 @@ public:
 
 private:
     bool TakeServices();
+    void ListStoredConfigurations();
 };

@@ -10,7 +10,8 @@
 
 void TicketActionsViewer::ViewTicketButton()
 {
-    if (EventSystem* events = EventSystem::current())
+    Ref<EventSystem> events = EventSystem::current();
+    if (events)
         events->SetEnabled(false);
     if (!cachedManagers)
         cachedManagers = Managers::instance;
@@ -20,5 +21,8 @@ void TicketActionsViewer::ViewTicketButton()
     if (cachedManagers->sessionManager)
         cachedManagers->sessionManager->CurrentConfiguracion(*ticket->TicketConfiguration());
     if (cachedManagers->loader && cachedManagers->sceneNames)
-        cachedManagers->loader->LoadScene(cachedManagers->sceneNames->userSceneName);
+        cachedManagers->loader->LoadScene(cachedManagers->sceneNames->userSceneName, [events] {
+            if (events)
+                events->SetEnabled(true);
+        });
 }

@@ -12,5 +12,6 @@ public:
 
     // Switches the UI input off at once (a second press is not taken), makes
     // the row's configuration the current one and loads the viewer scene.
+    // When the scene cannot be opened the input comes back on.
     void ViewTicketButton();
 };

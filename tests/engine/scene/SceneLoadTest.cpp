@@ -7,6 +7,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,62 @@ TEST_F(SceneLoadTest, UnknownScenesAreReportedAndChangeNothing)
     EXPECT_TRUE(op->failed());
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "A");
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+// The new scene is built aside: a builder that throws leaves the active scene
+// running as it was, and the objects it made so far are gone unwoken.
+TEST_F(SceneLoadTest, ABuilderThatThrowsLeavesTheActiveSceneAsItWas)
+{
+    SceneManager::RegisterScene("Broken", [] {
+        GameObject::Create("half")->AddComponent<Marker>("half");
+        throw std::runtime_error("no floor model");
+    });
+    GameObject* keeper = GameObject::Create("keeper");
+    DontDestroyOnLoad(keeper);
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the background" : "at once");
+        SceneManager::LoadScene("A");
+        Ref<Marker> a = FindObjectOfType<Marker>();
+        ASSERT_TRUE(a);
+        g_events.clear();
+        LogCapture log;
+        if (background) {
+            auto op = SceneManager::LoadSceneAsync("Broken");
+            for (int i = 0; i < 10 && !op->isDone(); ++i)
+                Frame();
+            EXPECT_TRUE(op->isDone());
+            EXPECT_TRUE(op->failed());
+        } else {
+            SceneManager::LoadScene("Broken");
+        }
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "A");
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->isActiveAndEnabled());
+        EXPECT_TRUE(g_events.empty()); // nothing of A went, nothing of the half-built scene woke
+        EXPECT_EQ(FindGameObject("half"), nullptr);
+        EXPECT_TRUE(FindGameObject("keeper") != nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "no floor model"));
+        EXPECT_FALSE(log.Contains(LogLevel::Info, "Scene 'Broken' is active"));
+    }
+    SceneManager::LoadScene("B");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "B");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "b.Awake"}));
+}
+
+// A builder's own request for another scene waits until its build is over.
+TEST_F(SceneLoadTest, ABuilderThatLoadsAnotherSceneGetsItAfterItsOwnBuild)
+{
+    SceneManager::RegisterScene("Hop", [] {
+        GameObject::Create("hop")->AddComponent<Marker>("hop");
+        SceneManager::LoadScene("B");
+        GameObject::Create("hop2");
+    });
+    SceneManager::LoadScene("Hop");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Hop");
+    EXPECT_TRUE(FindGameObject("hop2") != nullptr);
+    Frame();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "B");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"hop.Awake", "hop.OnDisable", "hop.OnDestroy", "b.Awake"}));
 }
 
 TEST_F(SceneLoadTest, FindSkipsInactiveObjectsUnlessAsked)

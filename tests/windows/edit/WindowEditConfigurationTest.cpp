@@ -106,6 +106,7 @@ TEST_F(EditTabOnlineTest, AConfirmedReloginSynchronisesTheMirrorBeforeTheListIsF
 
 TEST_F(EditTabOnlineTest, ViewTellsTheServerWhoOpensWhichConfiguration)
 {
+    RegisterStandInScene(hub->sceneNames->userSceneName);
     Mirror({}, {MakeProyecto(11, 1, "Cliente Once")});
     StoreLocal("Shown {0} plant", -1, 11);
     LogCapture log;
@@ -154,6 +155,7 @@ TEST_F(EditTabTest, AFailedReadShowsMessage513AndAnEmptyList)
 
 TEST_F(EditTabTest, ViewAndEditMakeTheRowCurrentAndOpenTheirScene)
 {
+    RegisterStandInScene(hub->sceneNames->editorSceneName);
     StoreLocal("Plant A", 2);
     LogCapture log;
     OpenTab();
@@ -166,6 +168,7 @@ TEST_F(EditTabTest, ViewAndEditMakeTheRowCurrentAndOpenTheirScene)
 
 TEST_F(EditTabTest, ViewOpensTheViewerScene)
 {
+    RegisterStandInScene(hub->sceneNames->userSceneName);
     StoreLocal("Plant V");
     LogCapture log;
     OpenTab();
@@ -338,6 +341,7 @@ TEST_F(EditTabTest, AFailedInformationSaveShows510AndKeepsWhatIsStored)
 
 TEST_F(EditTabTest, AddStoresTheNewConfigurationMakesItCurrentAndOpensTheEditor)
 {
+    RegisterStandInScene(hub->sceneNames->editorSceneName);
     LogCapture log;
     OpenTab();
     add()->AddTicket();

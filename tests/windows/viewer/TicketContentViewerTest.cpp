@@ -3,6 +3,7 @@
 #include "engine/ui/text/RichText.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -71,6 +72,7 @@ TEST_F(ViewerListTest, AFailedLocalReadShowsMessage513AndDropsThePanel)
 
 TEST_F(ViewerListTest, ViewSwitchesInputOffAndOpensTheRowsConfigurationInTheViewer)
 {
+    RegisterStandInScene(hub->sceneNames->userSceneName);
     Store("Shown plant", 5, 3);
     OpenSession();
     SessionManager::session.profile = "editor";
@@ -87,6 +89,47 @@ TEST_F(ViewerListTest, ViewSwitchesInputOffAndOpensTheRowsConfigurationInTheView
     ASSERT_TRUE(sessions().CurrentConfiguracion().has_value());
     EXPECT_EQ(sessions().CurrentConfiguracion()->nombre, "Shown plant");
     EXPECT_EQ(hub->loader->loadSceneName, hub->sceneNames->userSceneName);
+}
+
+TEST_F(ViewerListTest, AViewerSceneThatCannotOpenGivesTheInputBackAndShowsANotice)
+{
+    Store("Shown plant", 5, 3);
+    OpenSession();
+    SessionManager::session.profile = "editor";
+    LogCapture log;
+    BuildWindowsViewerScene();
+    Frame();
+    ASSERT_TRUE(WaitForList());
+    ASSERT_EQ(Rows().size(), 1u);
+    Ref<EventSystem> events = EventSystem::current();
+    ASSERT_TRUE(events);
+    const std::string activeScene = SceneManager::GetActiveScene().name();
+    struct Case {
+        bool builderThrows;
+        int notice;
+    };
+    for (const Case& c : {Case{false, LoaderManager::kSceneNotAvailableMessage},
+                          Case{true, LoaderManager::kSceneFailedMessage}}) {
+        SCOPED_TRACE(c.builderThrows ? "builder throws" : "not registered");
+        if (c.builderThrows)
+            SceneManager::RegisterScene(hub->sceneNames->userSceneName,
+                                        [] { throw std::runtime_error("no viewer models"); });
+        Transform* view = Rows()[0]->transform()->Find("ViewButton");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->gameObject()->GetComponent<Button>()->Click());
+        for (int i = 0; i < 100 && hub->loader->changing(); ++i)
+            Frame();
+        Frames(15);
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), activeScene);
+        EXPECT_EQ(RowNames(), (std::vector<std::string>{"Shown plant"}));
+        EXPECT_TRUE(events->enabled());
+        EXPECT_EQ(EventSystem::current(), events.get());
+        EXPECT_FALSE(hub->loader->LoadingCanvasReference->activeSelf());
+        EXPECT_EQ(hub->loader->waitPanelCounter, 0);
+        EXPECT_TRUE(NoticeShows(c.notice));
+        notice()->AcceptButton();
+        Frame();
+    }
 }
 
 TEST_F(ViewerListTest, ExitAsksMessage2AndOnlyYesLogsOutToTheLogin)
