@@ -1,4 +1,4 @@
-#include "engine/loop/Time.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
