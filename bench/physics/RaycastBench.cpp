@@ -2,8 +2,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Layers.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/loop/FrameLoop.h"
+
 #include <algorithm>
 
 namespace {
@@ -37,6 +39,13 @@ int ButtonIndex(std::string_view name)
 }
 
 bool ValidButton(int b) { return b >= 0 && b < 3; }
+
+// Every frame starts from a snapshot of what the devices did since the last one.
+[[maybe_unused]] const bool g_stepsRegistered = [] {
+    FrameLoop::AddStep(FrameStage::INPUT, "input", [] { Input::NewFrame(); });
+    FrameLoop::AddResetStep([] { Input::Reset(); });
+    return true;
+}();
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/io/FileUrl.h"
 
+#include "engine/core/PercentEncoding.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -25,23 +28,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool IsUnreserved(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-           || c == '_' || c == '~' || c == '/';
-}
-
 // Closes the descriptor on every way out.
 struct FileDescriptor {
     int fd;
@@ -58,18 +44,7 @@ std::string FileUrl::FromPath(const std::filesystem::path& absolutePath)
 {
     if (!absolutePath.is_absolute())
         throw FileUrlError("a file address needs an absolute path, not \"" + absolutePath.string() + "\"");
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : absolutePath.native()) {
-        if (IsUnreserved(c)) {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += HEX[c >> 4];
-            url += HEX[c & 15];
-        }
-    }
-    return url;
+    return "file://" + PercentEncoding::Encode(absolutePath.native(), "/");
 }
 
 std::filesystem::path FileUrl::ToPath(std::string_view url)
@@ -85,25 +60,15 @@ std::filesystem::path FileUrl::ToPath(std::string_view url)
     while (rest.size() > 1 && rest[1] == '/')
         rest.remove_prefix(1);
 
-    std::string path;
-    path.reserve(rest.size());
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != '%') {
-            path += rest[i];
-            continue;
-        }
-        int high = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
-        int low = i + 2 < rest.size() ? HexValue(rest[i + 2]) : -1;
-        if (high < 0 || low < 0)
-            throw FileUrlError("a \"%\" in a file address must be followed by two hex digits: \"" + std::string(url)
-                               + "\"");
-        char decoded = static_cast<char>(high * 16 + low);
-        if (decoded == '\0')
-            throw FileUrlError("a file address cannot name a NUL character: \"" + std::string(url) + "\"");
-        path += decoded;
-        i += 2;
-    }
-    return std::filesystem::path(path);
+    std::optional<std::string> path = PercentEncoding::Decode(rest);
+    if (!path)
+        throw FileUrlError("a \"%\" in a file address must be followed by two hex digits: \"" + std::string(url)
+                           + "\"");
+    // The system reads a path up to its first NUL: a NUL, escaped or not,
+    // would name another file than the address.
+    if (path->find('\0') != std::string::npos)
+        throw FileUrlError("a file address cannot name a NUL character: \"" + std::string(url) + "\"");
+    return std::filesystem::path(*path);
 }
 
 std::vector<std::uint8_t> FileUrl::Read(std::string_view url, std::size_t maxBytes)

@@ -1,30 +1,28 @@
 #include "engine/loop/FrameLoop.h"
 
-#include "engine/input/Input.h"
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Time.h"
-#include "engine/net/WebRequest.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/Program.h"
-#include "engine/platform/Screen.h"
 #include "engine/scene/EngineState.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-struct Pump {
+struct Step {
     int id;
+    std::optional<FrameStage> stage; // none: a reset step
+    std::string name;
     std::function<void()> run;
 };
 
 struct LoopState {
     std::function<void()> render;
-    std::vector<Pump> pumps;
-    int nextPump = 1;
+    std::vector<Step> steps;
+    int nextStep = 1;
 };
 
 LoopState& L()
@@ -45,6 +43,18 @@ void Guarded(const char* step, F&& f)
     }
 }
 
+// A step may add or remove steps while it runs: the stage runs the steps
+// that were registered when it began.
+void RunStage(std::optional<FrameStage> stage)
+{
+    std::vector<Step> due;
+    for (const Step& s : L().steps)
+        if (s.stage == stage)
+            due.push_back(s);
+    for (Step& s : due)
+        Guarded(s.name.c_str(), s.run);
+}
+
 } // namespace
 
 void FrameLoop::RunFrame(float deltaSeconds) { RunFrameMicros(Time::ToMicros(deltaSeconds)); }
@@ -53,18 +63,15 @@ void FrameLoop::RunFrameMicros(std::int64_t deltaMicros)
 {
     EngineState& e = EngineState::Get();
     Time::Advance(deltaMicros);
-    Input::NewFrame();
+    RunStage(FrameStage::INPUT);
     e.BeginFrame();
     // A scene let in by a background load becomes active first, so that its
     // behaviours start in this very frame, before its end-of-frame steps.
     Guarded("scene load", [&] { e.AdvanceSceneLoads(); });
     Guarded("start", [&] { e.RunStarts(); });
     Guarded("update", [&] { e.RunUpdates(); });
-    Guarded("web requests", [] { WebRequest::PumpAll(); });
-    Guarded("physics", [] { Physics::Step(); });
-    auto pumps = L().pumps;
-    for (auto& p : pumps)
-        Guarded("pump", p.run);
+    RunStage(FrameStage::TRANSFERS);
+    RunStage(FrameStage::CONTACTS);
     Guarded("routines", [&] { e.RunRoutines(); });
     Guarded("late update", [&] { e.RunLateUpdates(); });
     if (L().render)
@@ -88,24 +95,28 @@ void FrameLoop::RunFor(float seconds, float deltaSeconds)
 
 void FrameLoop::SetRenderStep(std::function<void()> step) { L().render = std::move(step); }
 
-int FrameLoop::AddPump(std::function<void()> pump)
+int FrameLoop::AddStep(FrameStage stage, std::string name, std::function<void()> step)
 {
-    int id = L().nextPump++;
-    L().pumps.push_back({id, std::move(pump)});
+    int id = L().nextStep++;
+    L().steps.push_back({id, stage, std::move(name), std::move(step)});
     return id;
 }
 
-void FrameLoop::RemovePump(int id)
+int FrameLoop::AddResetStep(std::function<void()> step)
 {
-    std::erase_if(L().pumps, [id](const Pump& p) { return p.id == id; });
+    int id = L().nextStep++;
+    L().steps.push_back({id, std::nullopt, "reset", std::move(step)});
+    return id;
+}
+
+void FrameLoop::RemoveStep(int id)
+{
+    std::erase_if(L().steps, [id](const Step& s) { return s.id == id; });
 }
 
 void FrameLoop::Reset()
 {
     EngineState::Get().Reset();
-    Input::Reset();
-    Program::Reset();
-    Screen::Reset();
-    TouchScreenKeyboard::Reset();
+    RunStage(std::nullopt);
     L().render = nullptr;
 }

@@ -2,13 +2,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
-// One frame of the runtime, in this order: time, input snapshot, background
-// scene loads (a scene let in becomes active here), Start of newly enabled
-// behaviours, Update, web requests, trigger contacts, the per-frame pumps,
-// routines that are due, LateUpdate, drawing, end-of-frame routines,
-// deferred destruction (and a scene change asked for during the frame). An
-// exception escaping any step is logged and ends only that step.
+// Where a registered step runs in the frame.
+enum class FrameStage {
+    INPUT,     // right after time advances, before anything of the scene runs
+    TRANSFERS, // after Update: work that finishes in the background (web requests)
+    CONTACTS,  // after the transfers, before routines: trigger contacts
+};
+
+// One frame of the runtime, in this order: time, the INPUT steps (the input
+// snapshot), background scene loads (a scene let in becomes active here),
+// Start of newly enabled behaviours, Update, the TRANSFERS steps, the
+// CONTACTS steps, routines that are due, LateUpdate, drawing, end-of-frame
+// routines, deferred destruction (and a scene change asked for during the
+// frame). An exception escaping any step is logged and ends only that step.
+//
+// The loop sits below the folders whose work it runs: input, net and physics
+// register their steps here when their code is part of the program, so the
+// loop never names them.
 class FrameLoop {
 public:
     static void RunFrame(float deltaSeconds);
@@ -20,11 +32,17 @@ public:
 
     // The drawing step; set by a window backend.
     static void SetRenderStep(std::function<void()> step);
-    // Work that must advance once per frame before routines run.
-    static int AddPump(std::function<void()> pump);
-    static void RemovePump(int id);
+
+    // A step run every frame at its stage, under `name` in the log when it
+    // throws. Steps of one stage run in the order they were added. Returns an
+    // id for RemoveStep. Registered steps outlive Reset.
+    static int AddStep(FrameStage stage, std::string name, std::function<void()> step);
+    // Work that Reset runs after the scene state is gone, in the order added
+    // (each folder forgetting its own state). Returns an id for RemoveStep.
+    static int AddResetStep(std::function<void()> step);
+    static void RemoveStep(int id);
 
     // Back to a fresh runtime: every object destroyed, scenes, routines,
-    // time, input and the application state forgotten.
+    // time and the state of every folder that added a reset step forgotten.
     static void Reset();
 };

@@ -1,5 +1,7 @@
 #include "engine/net/WebForm.h"
 
+#include "engine/core/PercentEncoding.h"
+
 #include <algorithm>
 #include <array>
 
@@ -39,23 +41,7 @@ WebForm::PartNaming WebForm::NameBinaryPart(const std::string& field, const std:
     return {field + ".dat", "application/octet-stream"};
 }
 
-std::string WebForm::PercentEncode(const std::string& text)
-{
-    static const char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(HEX[c >> 4]);
-            out.push_back(HEX[c & 0x0f]);
-        }
-    }
-    return out;
-}
+std::string WebForm::PercentEncode(const std::string& text) { return PercentEncoding::Encode(text); }
 
 std::string WebForm::UrlEncoded() const
 {

@@ -35,6 +35,7 @@ public:
     // "application/x-www-form-urlencoded" text of the text fields: every byte but
     // letters, digits and "-._~" percent-encoded.
     std::string UrlEncoded() const;
+    // A field name or value as UrlEncoded writes it (PercentEncoding::Encode).
     static std::string PercentEncode(const std::string& text);
 
 private:

@@ -1,5 +1,7 @@
 #include "engine/net/WebRequest.h"
 
+#include "engine/loop/FrameLoop.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -319,6 +321,12 @@ void WebRequest::Send()
 bool WebRequest::isSent() const { return _impl->sent; }
 
 void WebRequest::PumpAll() { WebTransfers::Instance().Pump(); }
+
+namespace {
+// Transfers advance once per frame, after Update and before routines resume.
+[[maybe_unused]] const bool g_stepRegistered =
+    (FrameLoop::AddStep(FrameStage::TRANSFERS, "web requests", [] { WebRequest::PumpAll(); }), true);
+} // namespace
 
 std::size_t WebRequest::InFlight() { return WebTransfers::Instance().InFlight(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/loop/AsyncOperation.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/net/WebForm.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Bounds.h"
-#include "engine/render/Ray.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Ray.h"
 
 #include <functional>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
-#include "engine/render/Bounds.h"
-#include "engine/render/Ray.h"
+#include "engine/math/Ray.h"
 #include "engine/scene/Behaviour.h"
 
 class Rigidbody;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/math/Ray.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Layers.h"
-#include "engine/render/Ray.h"
+#include "engine/scene/Layers.h"
 
 #include <limits>
 #include <vector>

@@ -1,12 +1,14 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Time.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ITriggerHandler.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Layers.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Ref.h"
 
 #include <algorithm>
@@ -18,6 +20,10 @@
 namespace {
 // Volumes overlapping by less than this are only touching.
 constexpr float kContactSlop = 1e-4f;
+
+// Trigger contacts are recomputed once per frame, before routines resume.
+[[maybe_unused]] const bool g_stepRegistered =
+    (FrameLoop::AddStep(FrameStage::CONTACTS, "physics", [] { Physics::Step(); }), true);
 } // namespace
 
 PhysicsWorld& PhysicsWorld::Get()

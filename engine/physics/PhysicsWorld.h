@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/math/Bounds.h"
 #include "engine/physics/BoundingVolumeHierarchy.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Bounds.h"
 
 #include <cstdint>
 #include <set>

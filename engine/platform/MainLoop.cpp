@@ -1,8 +1,8 @@
 #include "engine/platform/MainLoop.h"
 
+#include "engine/core/Time.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/loop/Time.h"
 #include "engine/platform/Program.h"
 
 #include <algorithm>

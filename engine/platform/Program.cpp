@@ -1,80 +1,52 @@
 #include "engine/platform/Program.h"
-#include "engine/platform/Screen.h"
+
+#include "engine/loop/FrameLoop.h"
 
 #include <utility>
 
 namespace {
-struct AppState {
+
+struct ProgramState {
     std::function<void(int)> quitAction;
     bool quitRequested = false;
     int exitCode = 0;
     bool mobile = false;
-    int width = 1920;
-    int height = 1080;
-    bool fullScreen = false;
-    std::function<void(bool)> fullScreenListener;
-    bool keyboardVisible = false;
 };
-AppState& A()
+
+ProgramState& P()
 {
-    static AppState s;
+    static ProgramState s;
     return s;
 }
+
+[[maybe_unused]] const bool g_resetRegistered = [] {
+    FrameLoop::AddResetStep([] { Program::Reset(); });
+    return true;
+}();
+
 } // namespace
 
 void Program::Quit(int exitCode)
 {
-    if (A().quitAction) {
-        A().quitAction(exitCode);
+    if (P().quitAction) {
+        P().quitAction(exitCode);
         return;
     }
-    A().quitRequested = true;
-    A().exitCode = exitCode;
+    P().quitRequested = true;
+    P().exitCode = exitCode;
 }
 
-void Program::SetQuitAction(std::function<void(int)> action) { A().quitAction = std::move(action); }
-bool Program::quitRequested() { return A().quitRequested; }
-int Program::exitCode() { return A().exitCode; }
+void Program::SetQuitAction(std::function<void(int)> action) { P().quitAction = std::move(action); }
+bool Program::quitRequested() { return P().quitRequested; }
+int Program::exitCode() { return P().exitCode; }
 
 void Program::Reset()
 {
-    A().quitAction = nullptr;
-    A().quitRequested = false;
-    A().exitCode = 0;
-    A().mobile = false;
+    P().quitAction = nullptr;
+    P().quitRequested = false;
+    P().exitCode = 0;
+    P().mobile = false;
 }
 
-bool Program::isMobilePlatform() { return A().mobile; }
-void Program::SetMobilePlatform(bool mobile) { A().mobile = mobile; }
-
-int Screen::width() { return A().width; }
-int Screen::height() { return A().height; }
-bool Screen::fullScreen() { return A().fullScreen; }
-
-void Screen::SetFullScreen(bool fullScreen)
-{
-    A().fullScreen = fullScreen;
-    if (A().fullScreenListener)
-        A().fullScreenListener(fullScreen);
-}
-
-void Screen::SetSize(int width, int height)
-{
-    A().width = width;
-    A().height = height;
-}
-
-void Screen::SetFullScreenListener(std::function<void(bool)> listener) { A().fullScreenListener = std::move(listener); }
-
-void TouchScreenKeyboard::Reset() { A().keyboardVisible = false; }
-
-void Screen::Reset()
-{
-    A().width = 1920;
-    A().height = 1080;
-    A().fullScreen = false;
-    A().fullScreenListener = nullptr;
-}
-
-bool TouchScreenKeyboard::visible() { return A().keyboardVisible; }
-void TouchScreenKeyboard::SetVisible(bool visible) { A().keyboardVisible = visible; }
+bool Program::isMobilePlatform() { return P().mobile; }
+void Program::SetMobilePlatform(bool mobile) { P().mobile = mobile; }

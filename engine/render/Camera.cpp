@@ -1,6 +1,6 @@
 #include "engine/render/Camera.h"
 
-#include "engine/platform/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>

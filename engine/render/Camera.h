@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/math/Color.h"
 #include "engine/math/Math.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
-#include "engine/render/Color.h"
 #include "engine/render/ComponentEvent.h"
-#include "engine/render/Layers.h"
 #include "engine/render/LineList.h"
-#include "engine/render/Ray.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Layers.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/math/Color.h"
 #include "engine/math/Math.h"
-#include "engine/render/Color.h"
 
 #include <map>
 #include <memory>

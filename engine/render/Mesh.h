@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
-#include "engine/render/Bounds.h"
 
 #include <array>
 #include <string>

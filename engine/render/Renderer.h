@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Behaviour.h"
 

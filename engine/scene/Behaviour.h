@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/loop/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 
 // A component that can be switched on and off and can run routines.
 // Routines stop when the object is deactivated or destroyed, or on

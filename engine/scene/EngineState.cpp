@@ -1,7 +1,7 @@
 #include "engine/scene/EngineState.h"
 
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

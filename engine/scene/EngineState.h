@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/loop/RoutineScheduler.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/LayoutSizes.h"
-#include "engine/ui/Rect.h"
+#include "engine/ui/RectOffset.h"
 #include "engine/ui/UIBehaviour.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/ExecuteEvents.h"

@@ -3,7 +3,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 
-#include "engine/ui/Rect.h"
+#include "engine/ui/RectOffset.h"
 
 #include <memory>
 #include <vector>

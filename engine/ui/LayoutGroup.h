@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ui/LayoutSizes.h"
-#include "engine/ui/Rect.h"
-#include "engine/ui/text/TextLayout.h" // TextAnchor
+#include "engine/ui/RectOffset.h"
 #include "engine/ui/UIBehaviour.h"
+#include "engine/ui/text/TextLayout.h" // TextAnchor
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Rect.h"
+#include "engine/ui/RectOffset.h"
 
 #include <typeinfo>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/ui/EventInterfaces.h"
-#include "engine/ui/Rect.h"
+#include "engine/ui/RectOffset.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIEvent.h"
 

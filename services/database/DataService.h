@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/loop/Routine.h"
+#include "engine/scene/Routine.h"
 #include "services/database/DatabaseError.h"
 #include "services/records/Application.h"
 #include "services/records/Configuracion.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/OneShotEvent.h"
-#include "engine/loop/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
 #include <functional>
 #include <string>

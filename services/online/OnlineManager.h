@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/loop/Routine.h"
 #include "engine/net/WebForm.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 #include "services/online/Configuraciones.h"
 #include "services/online/DataSyncronize.h"
 #include "services/online/Error.h"

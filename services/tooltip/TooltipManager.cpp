@@ -1,9 +1,9 @@
 #include "services/tooltip/TooltipManager.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Time.h"
-#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

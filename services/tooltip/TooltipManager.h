@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/loop/Routine.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
 #include <string>
 #include <vector>

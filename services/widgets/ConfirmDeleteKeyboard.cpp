@@ -1,7 +1,7 @@
 #include "services/widgets/ConfirmDeleteKeyboard.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"

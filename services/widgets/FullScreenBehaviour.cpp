@@ -1,6 +1,6 @@
 #include "services/widgets/FullScreenBehaviour.h"
 
-#include "engine/platform/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 

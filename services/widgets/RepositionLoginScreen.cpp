@@ -1,6 +1,6 @@
 #include "services/widgets/RepositionLoginScreen.h"
 
-#include "engine/platform/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 void RepositionLoginScreen::Start()

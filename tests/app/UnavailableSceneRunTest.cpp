@@ -1,5 +1,5 @@
 #include "app/SceneRegistry.h"
-#include "engine/loop/Time.h"
+#include "engine/core/Time.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Program.h"

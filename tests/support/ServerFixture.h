@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "services/database/DatabaseManager.h"

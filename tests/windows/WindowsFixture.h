@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/loop/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 #include "services/records/Configuracion.h"
 
 #include <memory>

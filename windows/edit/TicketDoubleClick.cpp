@@ -1,8 +1,8 @@
 #include "windows/edit/TicketDoubleClick.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Time.h"
 #include "windows/edit/TicketActions.h"
 
 void TicketDoubleClick::OnPointerClick(PointerEventData&)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/loop/Routine.h"
+#include "engine/scene/Routine.h"
 #include "windows/login/LoginFocusRing.h"
 
 // The focus ring of the viewer edition's login window: one frame after it

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/loop/Routine.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 #include "services/online/Configuraciones.h"
 #include "services/online/OnlineManager.h"
 #include "services/records/Configuracion.h"

@@ -1,6 +1,6 @@
 #include "engine/platform/sdl/SceneDrawer.h"
 
-#include "engine/platform/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"

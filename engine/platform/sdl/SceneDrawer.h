@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 #include "engine/platform/sdl/GlMeshCache.h"
 #include "engine/platform/sdl/GlProgram.h"
 #include "engine/platform/sdl/GlTextureCache.h"
 #include "engine/platform/sdl/RenderStats.h"
-#include "engine/render/Bounds.h"
 
 #include <memory>
 #include <unordered_map>

@@ -1,8 +1,8 @@
 #include "engine/platform/sdl/SdlGlBackend.h"
 
+#include "engine/input/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/sdl/GlApi.h"
 #include "engine/platform/sdl/GlMeshCache.h"
 #include "engine/platform/sdl/GlTextureCache.h"

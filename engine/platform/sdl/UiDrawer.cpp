@@ -1,8 +1,8 @@
 #include "engine/platform/sdl/UiDrawer.h"
 
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Time.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"

@@ -5,7 +5,7 @@
 #include "engine/platform/sdl/GlTextureCache.h"
 #include "engine/platform/sdl/GlyphAtlas.h"
 #include "engine/platform/sdl/RenderStats.h"
-#include "engine/ui/Rect.h"
+#include "engine/ui/RectOffset.h"
 
 #include <optional>
 #include <unordered_map>

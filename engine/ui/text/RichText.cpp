@@ -1,5 +1,6 @@
 #include "engine/ui/text/RichText.h"
 
+#include "engine/core/PercentEncoding.h"
 #include "engine/ui/text/Utf8.h"
 
 #include <charconv>
@@ -271,17 +272,6 @@ constexpr ColorName COLOR_NAMES[] = {
     {"teal", 0x008080},     {"white", 0xffffff},  {"yellow", 0xffff00},
 };
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::optional<Vector4> RichText::ParseColor(std::string_view value)
@@ -293,7 +283,7 @@ std::optional<Vector4> RichText::ParseColor(std::string_view value)
             return std::nullopt;
         int digits[8];
         for (std::size_t k = 0; k < n; ++k)
-            if ((digits[k] = HexDigit(hex[k])) < 0)
+            if ((digits[k] = PercentEncoding::HexDigit(hex[k])) < 0)
                 return std::nullopt;
         float channel[4] = {1, 1, 1, 1};
         bool shortForm = n <= 4;

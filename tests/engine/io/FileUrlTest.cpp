@@ -70,6 +70,14 @@ TEST(FileUrl, ToPathRefusesOtherAddresses)
         EXPECT_THROW(FileUrl::ToPath(url), FileUrlError) << url;
 }
 
+TEST(FileUrl, ToPathRefusesARawNul)
+{
+    // The system would read the path only up to the NUL: another file.
+    const std::string url("file:///tmp/plan.png\0.txt", 25);
+    EXPECT_THROW(FileUrl::ToPath(url), FileUrlError);
+    EXPECT_THROW(FileUrl::Read(url), FileUrlError);
+}
+
 TEST(FileUrl, FromPathRoundTripsAnyName)
 {
     const char* paths[] = {

@@ -1,9 +1,9 @@
 #include "engine/physics/BoundingVolumeHierarchy.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Layers.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "tests/support/EngineTest.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 #include "engine/physics/ITriggerHandler.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Layers.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "tests/support/EngineTest.h"
 
 #include <string>

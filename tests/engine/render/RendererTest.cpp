@@ -1,11 +1,11 @@
-#include "engine/render/Layers.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveFactory.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Layers.h"
 #include "tests/support/EngineTest.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

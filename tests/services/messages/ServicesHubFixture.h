@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/loop/Time.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Time.h"
-#include "engine/platform/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "services/hub/Managers.h"

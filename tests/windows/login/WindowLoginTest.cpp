@@ -1,7 +1,7 @@
 #include "tests/services/session/SessionFixture.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Time.h"
 #include "engine/platform/Program.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -1,7 +1,7 @@
 #include "tests/engine/platform/sdl/SdlWindowTest.h"
 
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/input/Screen.h"
 #include "tests/engine/platform/sdl/TestPanel.h"
 
 #include <SDL2/SDL.h>

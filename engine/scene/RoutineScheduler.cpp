@@ -1,6 +1,6 @@
-#include "engine/loop/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 
-#include "engine/loop/Time.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 

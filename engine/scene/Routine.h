@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/loop/AsyncOperation.h"
+#include "engine/core/AsyncOperation.h"
 
 #include <coroutine>
 #include <cstdint>

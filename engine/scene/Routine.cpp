@@ -1,9 +1,9 @@
-#include "engine/loop/Routine.h"
+#include "engine/scene/Routine.h"
 
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
-#include "engine/loop/RoutineScheduler.h"
-#include "engine/loop/Time.h"
 #include "engine/scene/EngineState.h"
+#include "engine/scene/RoutineScheduler.h"
 
 #include <exception>
 #include <string>

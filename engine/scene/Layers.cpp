@@ -1,4 +1,4 @@
-#include "engine/render/Layers.h"
+#include "engine/scene/Layers.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
-#include "engine/render/Ray.h"
+#include "engine/math/Ray.h"
 
 // An axis-aligned box by centre and half size.
 struct Bounds {

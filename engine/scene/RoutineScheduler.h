@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/loop/Routine.h"
+#include "engine/scene/Routine.h"
 
 #include <memory>
 #include <vector>

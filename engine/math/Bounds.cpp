@@ -1,4 +1,4 @@
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 
 #include <algorithm>
 #include <cmath>
