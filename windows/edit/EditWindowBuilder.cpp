@@ -32,8 +32,8 @@ Button* RowButton(Transform* row, const std::string& name, const std::string& ke
     GameObject* go = GameObject::Create(name, row);
     RectTransform::Get(go);
     Button* button = WindowStyle::MakeButton(go, "", kind);
-    WindowSceneParts::Localize(go->transform()->Find("Text")->gameObject()->GetComponent<Text>(), key);
-    SizeRowPart(go, 12 * g, 14 * g);
+    WindowSceneParts::Localize(WindowStyle::CaptionOf(go), key);
+    SizeRowPart(go, -1.0f, -1.0f); // sized from its caption
     button->onClick.AddPersistentListener(actions, handler);
     return button;
 }
@@ -82,7 +82,7 @@ void BuildEditConfigurationWindow(WindowEditConfiguration* window, Transform* te
     rt->sizeDelta = Vector2(20 * g, WindowStyle::kTouch);
     rt->anchoredPosition = Vector2(-2 * g, 0.0f);
     Button* add = WindowStyle::MakeButton(addObject, "", WindowStyle::Kind::PRIMARY);
-    WindowSceneParts::Localize(addObject->transform()->Find("Text")->gameObject()->GetComponent<Text>(), "vesk_add");
+    WindowSceneParts::Localize(WindowStyle::CaptionOf(addObject), "vesk_add");
     TicketAdd* ticketAdd = addObject->AddComponent<TicketAdd>();
     ticketAdd->windowCreateConfigurationReference = create;
     add->onClick.AddPersistentListener(ticketAdd, &TicketAdd::AddTicket);
