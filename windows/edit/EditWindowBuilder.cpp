@@ -79,7 +79,7 @@ void BuildEditConfigurationWindow(WindowEditConfiguration* window, Transform* te
     GameObject* addObject = GameObject::Create("AddButton", bar ? bar : panel);
     RectTransform* rt = RectTransform::Get(addObject);
     rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(1.0f, 0.5f);
-    rt->sizeDelta = Vector2(20 * g, WindowStyle::kTouch);
+    rt->sizeDelta = Vector2(28 * g, WindowStyle::kTouch); // "New configuration" whole at the label size
     rt->anchoredPosition = Vector2(-2 * g, 0.0f);
     Button* add = WindowStyle::MakeButton(addObject, "", WindowStyle::Kind::PRIMARY);
     WindowSceneParts::Localize(WindowStyle::CaptionOf(addObject), "vesk_add");

@@ -89,7 +89,11 @@ protected:
                 SCOPED_TRACE(control->gameObject()->name + ": " + caption->text());
                 const TextLayout& layout = caption->layout();
                 const Rect r = RectTransform::Of(caption->gameObject())->laidOutRect();
+                const Rect face = RectTransform::Of(control->gameObject())->laidOutRect();
                 EXPECT_LE(layout.textWidth(), r.width + 0.5f);
+                // The caption's rectangle lies on the control's face.
+                EXPECT_GE(r.x, face.x - 0.5f);
+                EXPECT_LE(r.x + r.width, face.x + face.width + 0.5f);
                 EXPECT_LE(layout.textHeight(), r.height + 0.5f);
                 EXPECT_FALSE(layout.truncated());
                 EXPECT_GE(layout.fontSize(), WindowStyle::kBody);
