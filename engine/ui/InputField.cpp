@@ -4,7 +4,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 InputField::InputField(const InputField& other)
     : Selectable(other), IPointerClickHandler(other), IUpdateSelectedHandler(other),
@@ -40,8 +43,11 @@ void InputField::Changed(bool changed)
 
 void InputField::Refresh()
 {
-    if (Text* t = textComponent.get())
+    if (Text* t = textComponent.get()) {
+        if (!_model.multiLine())
+            t->horizontalOverflow = HorizontalWrapMode::OVERFLOW;
         t->SetText(_model.DisplayText());
+    }
     if (Graphic* p = placeholder.get())
         p->SetEnabled(_model.text().empty());
 }
@@ -65,6 +71,8 @@ void InputField::DeactivateInputField()
 void InputField::EndEdit()
 {
     _focused = false;
+    if (Text* t = textComponent.get())
+        t->horizontalScroll = 0.0f;
     onEndEdit.Invoke(_model.text());
 }
 
@@ -100,6 +108,35 @@ void InputField::OnPointerDown(PointerEventData& data)
         if (t->ScreenPointToLayoutPoint(data.position, p))
             _model.SetCaret(t->layout().CaretIndexAt(p));
     }
+    KeepCaretInView();
+}
+
+void InputField::KeepCaretInView()
+{
+    Text* t = textComponent.get();
+    if (!t || _model.multiLine())
+        return;
+    RectTransform* rt = RectTransform::Of(t->gameObject());
+    const float width = rt ? rt->canvasRect().width : 0.0f;
+    const TextLayout& layout = t->layout();
+    if (layout.lines().empty() || width <= 0.0f) {
+        t->horizontalScroll = 0.0f;
+        return;
+    }
+    // Positions without the current scroll, in the text's rectangle.
+    float scroll = t->horizontalScroll;
+    const float caret = layout.CaretPosition(_model.caretPosition()).x + scroll;
+    const float start = layout.CaretPosition(0).x + scroll;
+    const float end = layout.CaretPosition(_model.length()).x + scroll;
+    // The caret bar is drawn right of its position: keep a unit for it.
+    const float view = std::max(0.0f, width - 1.0f);
+    // No blank space beside the text while it is longer than the view.
+    scroll = std::clamp(scroll, std::min(0.0f, start), std::max(0.0f, end - view));
+    if (caret < scroll)
+        scroll = caret;
+    else if (caret > scroll + view)
+        scroll = caret - view;
+    t->horizontalScroll = scroll;
 }
 
 void InputField::OnPointerClick(PointerEventData& data)
@@ -128,6 +165,8 @@ void InputField::OnUpdateSelected()
         _model.MoveHome(shift);
     if (Input::GetKeyDown(KeyCode::END))
         _model.MoveEnd(shift);
+    if (ctrl && Input::GetKeyDown(KeyCode::A))
+        _model.SelectAll();
     if (_model.multiLine() && textComponent &&
         (Input::GetKeyDown(KeyCode::UP_ARROW) || Input::GetKeyDown(KeyCode::DOWN_ARROW))) {
         const TextLayout& layout = textComponent->layout();
@@ -152,4 +191,6 @@ void InputField::OnUpdateSelected()
         else
             Changed(_model.text() != before);
     }
+    if (_focused)
+        KeepCaretInView();
 }

@@ -15,9 +15,15 @@ class Text;
 // character limit, masking, caret). Selecting it (a press, or Select() from
 // code) focuses it; while focused it takes the frame's typed text
 // (Input::inputString()) and Backspace, Delete, the arrows, Home and End
-// (Shift extends the selection, Ctrl jumps words) and Return. Return in a
-// single-line or submitting field ends the edit; in a newline field it
-// breaks the line. Deselecting ends the edit too.
+// (Shift extends the selection, Ctrl jumps words), Ctrl+A (selects all) and
+// Return. Return in a single-line or submitting field ends the edit; in a
+// newline field it breaks the line. Deselecting ends the edit too.
+//
+// A single-line field shows its text on one line, never wrapped: while
+// focused it scrolls the text sideways (Text::horizontalScroll) so that the
+// caret stays inside the text's rectangle, and shows the text from its start
+// again when the edit ends. Put the text under a RectMask2D to clip what is
+// scrolled out.
 //
 // Events: onValueChanged with every change of the text, typed or set from
 // code, only when it changed (SetTextWithoutNotify is quiet); onEndEdit when
@@ -72,6 +78,8 @@ protected:
 private:
     // Mirrors the model into the text and placeholder graphics.
     void Refresh();
+    // Scrolls a single-line field's text so that the caret is in view.
+    void KeepCaretInView();
     void Changed(bool changed);
     void EndEdit();
 

@@ -4,6 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace {
 
 bool SameSettings(const TextSettings& a, const TextSettings& b)
@@ -12,7 +14,7 @@ bool SameSettings(const TextSettings& a, const TextSettings& b)
            a.richText == b.richText && a.alignment == b.alignment && a.lineSpacing == b.lineSpacing &&
            a.characterSpacing == b.characterSpacing && a.horizontalOverflow == b.horizontalOverflow &&
            a.verticalOverflow == b.verticalOverflow && a.bestFit == b.bestFit &&
-           a.bestFitMinSize == b.bestFitMinSize && a.bestFitMaxSize == b.bestFitMaxSize && a.size == b.size;
+           a.bestFitMinSize == b.bestFitMinSize && a.bestFitMaxSize == b.bestFitMaxSize && a.size == b.size && a.scrollX == b.scrollX;
 }
 
 } // namespace
@@ -25,7 +27,7 @@ Text::Text(const Text& other)
       alignment(other.alignment), lineSpacing(other.lineSpacing), characterSpacing(other.characterSpacing),
       horizontalOverflow(other.horizontalOverflow), verticalOverflow(other.verticalOverflow),
       richText(other.richText), bestFit(other.bestFit), bestFitMinSize(other.bestFitMinSize),
-      bestFitMaxSize(other.bestFitMaxSize), _text(other._text),
+      bestFitMaxSize(other.bestFitMaxSize), horizontalScroll(other.horizontalScroll), _text(other._text),
       _linkMultipliers(other._linkMultipliers)
 {
 }
@@ -83,6 +85,7 @@ TextSettings Text::Settings(Vector2 size) const
     s.bestFitMinSize = bestFitMinSize;
     s.bestFitMaxSize = bestFitMaxSize;
     s.size = size;
+    s.scrollX = horizontalScroll;
     return s;
 }
 
@@ -134,5 +137,9 @@ LayoutSizes Text::CalculateLayoutSizes(Vector2 size) const
     LayoutSizes sizes;
     const TextLayout& l = LayoutFor(size);
     sizes.preferred = Vector2(l.preferredWidth(), l.preferredHeight());
+    // A one-line label that shrinks by best fit needs at least its width at
+    // the smallest size (widths scale with the size).
+    if (bestFit && horizontalOverflow == HorizontalWrapMode::OVERFLOW && fontSize > 0.0f)
+        sizes.min.x = l.preferredWidth() * std::min(1.0f, static_cast<float>(bestFitMinSize) / fontSize);
     return sizes;
 }

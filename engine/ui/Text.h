@@ -11,7 +11,9 @@
 // (lines, glyphs, links) is rebuilt on demand when the text, a setting or the
 // rectangle's size changed, so measuring is the same headless and on screen.
 // Its preferred size (what a layout group or a content size fitter reads) is
-// the unwrapped width and the height wrapped at the current width.
+// the unwrapped width and the height wrapped at the current width; a label
+// on one line (OVERFLOW) with best fit asks at least its width at the
+// smallest best-fit size.
 class Text : public Graphic {
 public:
     std::shared_ptr<const FontLibrary> font; // null: the bundled DejaVu Sans
@@ -26,6 +28,9 @@ public:
     bool bestFit = false;
     int bestFitMinSize = 10;
     int bestFitMaxSize = 40;
+    // Shifts the laid-out characters this many units to the left (see
+    // TextSettings::scrollX); drawn clipped only under a RectMask2D.
+    float horizontalScroll = 0.0f;
 
     Text();
     Text(const Text& other);

@@ -3,7 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -114,19 +116,48 @@ Text* WindowStyle::Label(GameObject* go, const std::string& text, float size, Te
     return label;
 }
 
+namespace {
+
+// Lays the caption out over the control with the given side and bottom
+// padding; the control's preferred size (in a parent layout group) is the
+// caption's one-line size plus that padding.
+void PadCaption(GameObject* control, int side, int bottom)
+{
+    auto* padding = control->AddComponent<HorizontalLayoutGroup>();
+    padding->padding = RectOffset{side, side, 0, bottom};
+    padding->childControlWidth = padding->childControlHeight = true;
+    padding->childForceExpandWidth = padding->childForceExpandHeight = true;
+}
+
+} // namespace
+
+void WindowStyle::FitCaption(Text* caption)
+{
+    caption->horizontalOverflow = HorizontalWrapMode::OVERFLOW;
+    caption->bestFit = true;
+    caption->bestFitMinSize = static_cast<int>(kBody);
+    caption->bestFitMaxSize = static_cast<int>(kLabel);
+    caption->fontSize = kLabel;
+}
+
+Text* WindowStyle::CaptionOf(GameObject* control)
+{
+    Transform* t = control ? control->transform()->Find("Text") : nullptr;
+    return t ? t->gameObject()->GetComponent<Text>() : nullptr;
+}
+
 Button* WindowStyle::MakeButton(GameObject* go, const std::string& caption, Kind kind)
 {
     Image* face = Fill(go, Vector4(1.0f), true);
     Button* button = go->AddComponent<Button>();
     button->targetGraphic = face;
     button->SetColors(Colors(kind));
-    if (LayoutElement* element = go->AddComponent<LayoutElement>()) {
-        element->minHeight = kTouch;
-        element->minWidth = kTouch;
-    }
+    // The width comes from the caption: its one-line width plus padding
+    // preferred, its width at the smallest size plus padding at least.
+    go->AddComponent<LayoutElement>()->minHeight = kTouch;
     const Vector4 ink = kind == Kind::ROW ? kText : kTextOnChrome;
-    Label(Stretched("Text", go->transform(), 2 * kGrid, 0, 2 * kGrid, 0), caption, kLabel, TextAnchor::MIDDLE_CENTER,
-          ink);
+    PadCaption(go, static_cast<int>(2 * kGrid), 0);
+    FitCaption(Label(Stretched("Text", go->transform()), caption, kLabel, TextAnchor::MIDDLE_CENTER, ink));
     return button;
 }
 
@@ -145,11 +176,43 @@ Toggle* WindowStyle::MakeTab(GameObject* go, const std::string& caption, Text** 
     rt->sizeDelta = Vector2(0.0f, 0.5f * kGrid);
     rt->anchoredPosition = Vector2(0.0f);
     toggle->graphic = Fill(mark, kAccent);
-    Text* label = Label(Stretched("Text", go->transform(), kGrid, kGrid, kGrid, 0), caption, kLabel,
-                        TextAnchor::MIDDLE_CENTER, kTextOnChrome);
+    mark->AddComponent<LayoutElement>()->ignoreLayout = true;
+    PadCaption(go, static_cast<int>(kGrid), static_cast<int>(kGrid));
+    Text* label = Label(Stretched("Text", go->transform()), caption, kLabel, TextAnchor::MIDDLE_CENTER, kTextOnChrome);
+    FitCaption(label);
     if (captionOut)
         *captionOut = label;
     return toggle;
+}
+
+InputField* WindowStyle::MakeInputField(GameObject* go, FieldKind kind)
+{
+    // The hairline frame takes the pointer too, so a click anywhere on the field focuses it.
+    Fill(go, kPanelLine, true);
+    Image* face = Fill(Stretched("Face", go->transform(), 1, 1, 1, 1), Vector4(1.0f), true);
+    InputField* field = go->AddComponent<InputField>();
+    field->targetGraphic = face;
+    ColorBlock tints = Colors(Kind::ROW);
+    tints.normalColor = Vector4(1.0f);
+    tints.highlightedColor = Vector4(0.976f, 0.980f, 0.984f, 1.0f);
+    tints.pressedColor = tints.selectedColor = kFocus;
+    tints.disabledColor = kDisabled;
+    field->SetColors(tints);
+    const bool multiLine = kind == FieldKind::MULTI_LINE;
+    field->SetLineType(multiLine ? InputLineType::MULTI_LINE_NEWLINE : InputLineType::SINGLE_LINE);
+    if (kind == FieldKind::PASSWORD)
+        field->SetContentType(InputContentType::PASSWORD);
+
+    // What scrolls out of the area (or wraps below it) is clipped.
+    GameObject* area = Stretched("TextArea", go->transform(), 1.5f * kGrid, multiLine ? kGrid : 0, 1.5f * kGrid,
+                                 multiLine ? kGrid : 0);
+    area->AddComponent<RectMask2D>();
+    Text* text = Label(Stretched("Text", area->transform()), "", kLabel,
+                       multiLine ? TextAnchor::UPPER_LEFT : TextAnchor::MIDDLE_LEFT);
+    text->richText = false; // what is typed is shown as typed
+    text->horizontalOverflow = multiLine ? HorizontalWrapMode::WRAP : HorizontalWrapMode::OVERFLOW;
+    field->textComponent = text;
+    return field;
 }
 
 ScrollRect* WindowStyle::MakeScrollList(GameObject* go)

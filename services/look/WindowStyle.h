@@ -9,6 +9,7 @@
 class Button;
 class GameObject;
 class Image;
+class InputField;
 class RectTransform;
 class ScrollRect;
 class Text;
@@ -56,6 +57,7 @@ public:
     static constexpr float kBarHeight = 64.0f;
 
     enum class Kind { CHROME, PRIMARY, DANGER, ROW };
+    enum class FieldKind { SINGLE_LINE, MULTI_LINE, PASSWORD };
 
     // State tints of a control of the given kind.
     static ColorBlock Colors(Kind kind);
@@ -74,10 +76,30 @@ public:
     // A label stretched over its object.
     static Text* Label(GameObject* go, const std::string& text, float size = kLabel,
                        TextAnchor alignment = TextAnchor::MIDDLE_LEFT, Vector4 color = kText);
-    // A push button with a caption: white graphic tinted by `kind`, at least kTouch tall.
+    // A push button with a caption: white graphic tinted by `kind`, at least
+    // kTouch tall. The caption follows FitCaption; inside a layout group the
+    // button asks for the caption's width (plus its padding) as its preferred width.
     static Button* MakeButton(GameObject* go, const std::string& caption, Kind kind = Kind::CHROME);
-    // A tab toggle with its caption label (returned through `caption`).
+    // A tab toggle with its caption label (returned through `caption`); the
+    // caption follows FitCaption in both its normal and its bold (selected) style.
     static Toggle* MakeTab(GameObject* go, const std::string& caption, Text** captionOut = nullptr);
+    // The caption label of a control made by MakeButton or MakeTab.
+    static Text* CaptionOf(GameObject* control);
+    // The one rule for captions of buttons and tabs: one line, never wrapped;
+    // the label size (kLabel) shrinking by best fit down to kBody when the
+    // control is narrower than the caption.
+    static void FitCaption(Text* caption);
+    // Character spacing of a selected tab's bold caption (1/100 em): a touch
+    // tighter than the regular caption, never so tight that glyphs touch.
+    static constexpr float kBoldCaptionSpacing = -2.0f;
+
+    // A framed text field over `go`: a hairline frame, a white face tinted
+    // on hover and focus that takes the pointer (a click focuses the field),
+    // and the typed text in kLabel inside a clipping area, shown as typed.
+    // SINGLE_LINE and PASSWORD (masked) keep their text on one line and
+    // scroll it sideways; MULTI_LINE wraps at word boundaries and Return
+    // breaks the line. The shown text is the field's `textComponent`.
+    static InputField* MakeInputField(GameObject* go, FieldKind kind = FieldKind::SINGLE_LINE);
     // A vertical scroll list in `go`: viewport, content with a vertical
     // layout group of rows kRowHeight tall and kGrid apart, and a scrollbar
     // on the right. Returns the scroll rect; the content is its `content`.

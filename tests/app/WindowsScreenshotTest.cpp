@@ -10,13 +10,18 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/database/DatabaseManager.h"
 #include "services/hub/Managers.h"
+#include "services/look/WindowStyle.h"
 #include "services/messages/MessageManager.h"
 #include "services/messages/WindowPopupInfo.h"
 #include "services/session/SessionManager.h"
 #include "tests/engine/platform/sdl/XvfbDisplay.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ReferenceServer.h"
+#include "windows/configuration/ProyectoFilter.h"
+#include "windows/configuration/ZonaFilter.h"
+#include "windows/dialogs/WindowCreateConfiguration.h"
 
 #include <algorithm>
 #include <chrono>
@@ -143,6 +148,28 @@ protected:
         Run(4.0f);
     }
 
+    void Type(const std::string& text)
+    {
+        Input::feed().text = text;
+        Run(0.1f);
+        Input::feed().text.clear();
+    }
+    void Press(KeyCode key)
+    {
+        Input::feed().SetKey(key, true);
+        Run(0.1f);
+        Input::feed().SetKey(key, false);
+        Run(0.1f);
+    }
+
+    // Screen rectangle of an object: x0, y0 (bottom-left), x1, y1.
+    static std::array<int, 4> ScreenRect(GameObject* go)
+    {
+        Vector3 c[4];
+        RectTransform::Of(go)->GetWorldCorners(c);
+        return {static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(c[2].x), static_cast<int>(c[2].y)};
+    }
+
     // Screen point (origin bottom-left) to the frame's pixel (rows top first).
     static std::array<int, 3> Pixel(const Texture& frame, Vector2 p)
     {
@@ -190,6 +217,87 @@ TEST_F(WindowsScreenshotTest, TheEditorShowsItsZoneFoldersAfterLogin)
     EXPECT_EQ(folderLabels, 2);
     std::string error;
     EXPECT_TRUE(backend->WriteScreenshot((data / "editor.png").string(), error)) << error;
+}
+
+// After the login: a zone, a client, and a new configuration typed into the
+// create dialog and confirmed, all through the pointer and the keyboard; the
+// Add button's caption is drawn whole on one line inside the button.
+TEST_F(WindowsScreenshotTest, TheEditorCreatesAConfigurationThroughThePointerAndKeys)
+{
+    Start(false);
+    LogIn(ReferenceServer::EDITOR_EMAIL, ReferenceServer::EDITOR_PASSWORD);
+    ASSERT_TRUE(SessionManager::session.isLogged);
+    ZonaFilter* zone = nullptr;
+    for (ZonaFilter* z : FindObjectsOfType<ZonaFilter>())
+        if (z->folderName && z->folderName->text() == "Norte")
+            zone = z;
+    ASSERT_NE(zone, nullptr);
+    ClickAt(CentreOf(zone->gameObject()));
+    Run(0.5f);
+    std::vector<ProyectoFilter*> clients = FindObjectsOfType<ProyectoFilter>();
+    ASSERT_FALSE(clients.empty());
+    const std::string client = clients.front()->folderName->text();
+    ClickAt(CentreOf(clients.front()->gameObject()));
+    Run(3.0f); // the edit tab re-logs in and synchronises before it lists
+
+    GameObject* add = FindGameObject("AddButton");
+    ASSERT_TRUE(add && add->activeInHierarchy());
+    Text* caption = WindowStyle::CaptionOf(add);
+    ASSERT_EQ(caption->text(), "New configuration");
+    EXPECT_EQ(caption->layout().lines().size(), 1u);
+    {
+        // The caption's light ink: one band of rows no taller than a line,
+        // as wide as the one-line caption, all inside the button.
+        Texture frame = backend->ReadFrame();
+        const auto r = ScreenRect(add);
+        int top = -1, bottom = -1, left = frame.Width(), right = -1;
+        for (int y = std::max(0, r[1]); y < std::min(frame.Height(), r[3]); ++y)
+            for (int x = std::max(0, r[0]); x < std::min(frame.Width(), r[2]); ++x) {
+                auto p = Pixel(frame, Vector2(x, y));
+                if (p[0] > 235 && p[1] > 235 && p[2] > 235) {
+                    top = std::max(top, y);
+                    bottom = bottom < 0 ? y : std::min(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        ASSERT_GE(right, 0) << "the caption is not drawn";
+        Vector3 c[4];
+        RectTransform::Of(caption->gameObject())->GetWorldCorners(c);
+        const float scale = (c[2].x - c[0].x) / RectTransform::Of(caption->gameObject())->laidOutRect().width;
+        const float lineHeight = caption->layout().lines()[0].height * scale;
+        EXPECT_LE(top - bottom + 1, lineHeight + 2) << "more than one line";
+        EXPECT_GE(right - left + 1, 0.85f * caption->layout().textWidth() * scale) << "cut short";
+        EXPECT_GT(left, r[0]);
+        EXPECT_LT(right, r[2] - 1);
+        std::string error;
+        EXPECT_TRUE(backend->WriteScreenshot((data / "edit-tab.png").string(), error)) << error;
+    }
+
+    ClickAt(CentreOf(add));
+    Run(0.3f);
+    WindowCreateConfiguration* dialog = FindObjectOfType<WindowCreateConfiguration>();
+    ASSERT_TRUE(dialog && dialog->gameObject()->activeInHierarchy());
+    ClickAt(CentreOf(dialog->nameInputFieldReference->gameObject()));
+    Type("Hall north, line 1");
+    Press(KeyCode::TAB);
+    Type("Made in the real window");
+    EXPECT_EQ(dialog->nameInputFieldReference->text(), "Hall north, line 1");
+    EXPECT_EQ(dialog->descriptionInputFieldReference->text(), "Made in the real window");
+    {
+        std::string error;
+        EXPECT_TRUE(backend->WriteScreenshot((data / "create-dialog.png").string(), error)) << error;
+    }
+    ClickAt(CentreOf(dialog->createButtonReference->gameObject()));
+    Run(0.5f);
+    EXPECT_FALSE(dialog->gameObject()->activeInHierarchy());
+    bool stored = false;
+    for (const Configuracion& c : Managers::instance->database->dataservice->GetConfiguracion())
+        stored = stored || (c.nombre == "Hall north, line 1" && c.descripcion == "Made in the real window");
+    EXPECT_TRUE(stored) << "for client " << client;
+
+    // Next on this road: back on the edit tab, View and Edit on the new row
+    // (the program stays alive and says that the scene is not available).
 }
 
 TEST_F(WindowsScreenshotTest, TheViewerShowsItsConfigurationListAfterLogin)

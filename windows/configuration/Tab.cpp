@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "services/look/WindowStyle.h"
 
 void Tab::Awake()
 {
@@ -16,7 +17,7 @@ void Tab::OnValueChange(bool on)
 {
     if (texto) {
         texto->fontStyle = on ? FontStyle::BOLD : FontStyle::NORMAL;
-        texto->characterSpacing = on ? -18.0f : 0.0f;
+        texto->characterSpacing = on ? WindowStyle::kBoldCaptionSpacing : 0.0f;
     }
     if (panel)
         panel->SetActive(on);

@@ -24,7 +24,7 @@ using Window = WindowCustomLinesManagement;
 Button* CaptionButton(GameObject* go, const std::string& key, WindowStyle::Kind kind)
 {
     Button* button = WindowStyle::MakeButton(go, "", kind);
-    WindowSceneParts::Localize(go->transform()->Find("Text")->gameObject()->GetComponent<Text>(), key);
+    WindowSceneParts::Localize(WindowStyle::CaptionOf(go), key);
     return button;
 }
 
@@ -33,8 +33,7 @@ Button* RowButton(Transform* row, const std::string& name, const std::string& ke
     GameObject* go = GameObject::Create(name, row);
     RectTransform::Get(go);
     LayoutElement* element = go->AddComponent<LayoutElement>();
-    element->minWidth = 12 * g;
-    element->preferredWidth = 14 * g;
+    element->flexibleWidth = 0.0f; // sized from its caption
     return CaptionButton(go, key, kind);
 }
 
@@ -131,15 +130,7 @@ void BuildCustomLinesWindow(WindowCustomLinesManagement* window, Transform* temp
     Transform* body = nullptr;
     GameObject* rename = Menu(panel, "RenameMenu", "vesk_customLineRename", &body);
     GameObject* fieldObject = WindowStyle::TopBand("RenameInput", body, WindowStyle::kTouch, 2 * g);
-    WindowStyle::Fill(fieldObject, WindowStyle::kPanelLine);
-    Image* face = WindowStyle::Fill(WindowStyle::Stretched("Face", fieldObject->transform(), 1, 1, 1, 1), Vector4(1.0f));
-    InputField* field = fieldObject->AddComponent<InputField>();
-    field->targetGraphic = face;
-    field->SetLineType(InputLineType::SINGLE_LINE);
-    Text* typed = WindowStyle::Label(WindowStyle::Stretched("Text", fieldObject->transform(), 1.5f * g, g, 1.5f * g, g),
-                                     "", WindowStyle::kLabel);
-    typed->richText = false; // what is typed is shown as typed
-    field->textComponent = typed;
+    InputField* field = WindowStyle::MakeInputField(fieldObject);
     window->renameMenu = rename;
     window->renameInput = field;
     window->confirmRenameButton = FooterButton(body, "ConfirmButton", "vesk_accept", 0, WindowStyle::Kind::PRIMARY);

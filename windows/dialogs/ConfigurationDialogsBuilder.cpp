@@ -2,9 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TabOrder.h"
 #include "engine/ui/Text.h"
 #include "services/look/WindowStyle.h"
 #include "windows/dialogs/WindowConfigurationInfo.h"
@@ -19,27 +19,13 @@ constexpr float g = WindowStyle::kGrid;
 
 // A caption above a framed text field, in a band `top` below the body's top.
 InputField* Field(Transform* body, const std::string& name, const std::string& key, float top, float height,
-                  InputLineType lineType)
+                  WindowStyle::FieldKind kind)
 {
     GameObject* caption = WindowStyle::TopBand(name + "Label", body, 4 * g, top);
     WindowSceneParts::Localize(WindowStyle::Label(caption, "", WindowStyle::kLabel), key);
 
     GameObject* go = WindowStyle::TopBand(name, body, height, top + 4 * g);
-    WindowStyle::Fill(go, WindowStyle::kPanelLine);
-    GameObject* face = WindowStyle::Stretched("Face", go->transform(), 1, 1, 1, 1);
-    Image* image = WindowStyle::Fill(face, Vector4(1.0f));
-    InputField* field = go->AddComponent<InputField>();
-    field->targetGraphic = image;
-    field->SetLineType(lineType);
-    GameObject* textObject = WindowStyle::Stretched("Text", go->transform(), 1.5f * g, g, 1.5f * g, g);
-    Text* text = WindowStyle::Label(textObject, "", WindowStyle::kLabel,
-                                    lineType == InputLineType::SINGLE_LINE ? TextAnchor::MIDDLE_LEFT
-                                                                           : TextAnchor::UPPER_LEFT);
-    text->richText = false; // what is typed is shown as typed
-    if (lineType != InputLineType::SINGLE_LINE)
-        text->horizontalOverflow = HorizontalWrapMode::WRAP;
-    field->textComponent = text;
-    return field;
+    return WindowStyle::MakeInputField(go, kind);
 }
 
 // A button at the body's bottom edge; `fromRight` counts button places from the right.
@@ -52,7 +38,7 @@ Button* FooterButton(Transform* body, const std::string& name, const std::string
     rt->sizeDelta = Vector2(20 * g, WindowStyle::kTouch);
     rt->anchoredPosition = Vector2(-fromRight * 22 * g, 0.0f);
     Button* button = WindowStyle::MakeButton(go, "", kind);
-    WindowSceneParts::Localize(go->transform()->Find("Text")->gameObject()->GetComponent<Text>(), key);
+    WindowSceneParts::Localize(WindowStyle::CaptionOf(go), key);
     return button;
 }
 
@@ -61,11 +47,15 @@ void BuildBody(GameObject* window, Dialog* dialog, const std::string& titleKey)
 {
     Transform* body = WindowSceneParts::DialogFrame(window, titleKey)->transform();
     dialog->nameInputFieldReference =
-        Field(body, "NameInputField", "vesk_name", 0, WindowStyle::kTouch, InputLineType::SINGLE_LINE);
+        Field(body, "NameInputField", "vesk_name", 0, WindowStyle::kTouch, WindowStyle::FieldKind::SINGLE_LINE);
     dialog->descriptionInputFieldReference = Field(body, "DescriptionInputField", "vesk_description",
                                                    WindowStyle::kTouch + 6 * g, 16 * g,
-                                                   InputLineType::MULTI_LINE_NEWLINE);
+                                                   WindowStyle::FieldKind::MULTI_LINE);
     dialog->nameInputFieldReference->onValueChanged.AddPersistentListener(dialog, &Dialog::CheckConfigurationData);
+    // Tab goes from the name to the description and back.
+    TabOrder* order = window->template AddComponent<TabOrder>();
+    order->controls = {Ref<Selectable>(dialog->nameInputFieldReference.get()),
+                       Ref<Selectable>(dialog->descriptionInputFieldReference.get())};
     Button* exit = FooterButton(body, "ExitButton", "vesk_exit", 0, WindowStyle::Kind::CHROME);
     exit->onClick.AddPersistentListener(dialog, &Dialog::ExitButton);
 }

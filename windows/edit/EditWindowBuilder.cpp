@@ -32,8 +32,8 @@ Button* RowButton(Transform* row, const std::string& name, const std::string& ke
     GameObject* go = GameObject::Create(name, row);
     RectTransform::Get(go);
     Button* button = WindowStyle::MakeButton(go, "", kind);
-    WindowSceneParts::Localize(go->transform()->Find("Text")->gameObject()->GetComponent<Text>(), key);
-    SizeRowPart(go, 12 * g, 14 * g);
+    WindowSceneParts::Localize(WindowStyle::CaptionOf(go), key);
+    SizeRowPart(go, -1.0f, -1.0f); // sized from its caption
     button->onClick.AddPersistentListener(actions, handler);
     return button;
 }
@@ -79,10 +79,10 @@ void BuildEditConfigurationWindow(WindowEditConfiguration* window, Transform* te
     GameObject* addObject = GameObject::Create("AddButton", bar ? bar : panel);
     RectTransform* rt = RectTransform::Get(addObject);
     rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(1.0f, 0.5f);
-    rt->sizeDelta = Vector2(20 * g, WindowStyle::kTouch);
+    rt->sizeDelta = Vector2(28 * g, WindowStyle::kTouch); // "New configuration" whole at the label size
     rt->anchoredPosition = Vector2(-2 * g, 0.0f);
     Button* add = WindowStyle::MakeButton(addObject, "", WindowStyle::Kind::PRIMARY);
-    WindowSceneParts::Localize(addObject->transform()->Find("Text")->gameObject()->GetComponent<Text>(), "vesk_add");
+    WindowSceneParts::Localize(WindowStyle::CaptionOf(addObject), "vesk_add");
     TicketAdd* ticketAdd = addObject->AddComponent<TicketAdd>();
     ticketAdd->windowCreateConfigurationReference = create;
     add->onClick.AddPersistentListener(ticketAdd, &TicketAdd::AddTicket);

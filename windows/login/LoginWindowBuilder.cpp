@@ -2,7 +2,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ColorBlock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -31,17 +30,6 @@ constexpr float kButtonWidth = 20 * kGrid; // 160
 constexpr float kBody = WindowStyle::kBody;
 constexpr float kLabel = WindowStyle::kLabel;
 constexpr float kHeading = WindowStyle::kHeading;
-
-ColorBlock Tints(Vector4 normal, Vector4 hover, Vector4 pressed, Vector4 focused)
-{
-    ColorBlock colors;
-    colors.normalColor = normal;
-    colors.highlightedColor = hover;
-    colors.pressedColor = pressed;
-    colors.selectedColor = focused;
-    colors.disabledColor = WindowStyle::kDisabled;
-    return colors;
-}
 
 RectTransform* Stretch(GameObject* go)
 {
@@ -81,33 +69,9 @@ Text* AddLabel(GameObject* go, float size, FontStyle style, TextAnchor alignment
 
 void Caption(GameObject* go, const std::string& key) { go->AddComponent<LocalizedText>()->key = key; }
 
-InputField* Field(const char* name, Transform* panel, float top, InputContentType type)
+InputField* Field(const char* name, Transform* panel, float top, WindowStyle::FieldKind kind)
 {
-    GameObject* go = Band(name, panel, top, kTarget);
-    // A hairline frame: the field's own picture lies 1 px inside it.
-    go->AddComponent<Image>()->color = WindowStyle::kPanelLine;
-    GameObject* face = GameObject::Create("Face", go->transform());
-    RectTransform* faceRect = Stretch(face);
-    faceRect->SetOffsetMin(Vector2(1.0f));
-    faceRect->SetOffsetMax(Vector2(-1.0f));
-    Image* image = face->AddComponent<Image>();
-    image->color = Vector4(1.0f);
-    image->raycastTarget = false;
-
-    InputField* field = go->AddComponent<InputField>();
-    field->targetGraphic = image;
-    field->SetColors(Tints(Vector4(1.0f), Vector4(0.976f, 0.980f, 0.984f, 1.0f), WindowStyle::kFocus, WindowStyle::kFocus));
-    field->SetContentType(type);
-    field->SetLineType(InputLineType::SINGLE_LINE);
-
-    GameObject* textObject = GameObject::Create("Text", go->transform());
-    RectTransform* textRect = Stretch(textObject);
-    textRect->SetOffsetMin(Vector2(1.5f * kGrid, 0.0f));
-    textRect->SetOffsetMax(Vector2(-1.5f * kGrid, 0.0f));
-    Text* text = AddLabel(textObject, kLabel, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, WindowStyle::kText);
-    text->richText = false; // what is typed is shown as typed
-    field->textComponent = text;
-    return field;
+    return WindowStyle::MakeInputField(Band(name, panel, top, kTarget), kind);
 }
 
 Button* MakeButton(const char* name, Transform* panel, bool primary, const std::string& key)
@@ -118,16 +82,9 @@ Button* MakeButton(const char* name, Transform* panel, bool primary, const std::
     rt->anchorMin = rt->anchorMax = rt->pivot = corner;
     rt->sizeDelta = Vector2(kButtonWidth, kTarget);
     rt->anchoredPosition = Vector2(primary ? -kMargin : kMargin, kMargin);
-    Image* image = go->AddComponent<Image>();
-    image->color = Vector4(1.0f);
-    Button* button = go->AddComponent<Button>();
-    button->targetGraphic = image;
-    button->SetColors(primary ? Tints(WindowStyle::kAccent, WindowStyle::kAccentLight, WindowStyle::kAccentDark, WindowStyle::kAccentDark)
-                              : Tints(WindowStyle::kChrome, WindowStyle::kChromeLight, WindowStyle::kChromeDark, WindowStyle::kChromeDark));
-    GameObject* caption = GameObject::Create("Caption", go->transform());
-    Stretch(caption);
-    AddLabel(caption, kLabel, FontStyle::BOLD, TextAnchor::MIDDLE_CENTER, WindowStyle::kTextOnChrome);
-    Caption(caption, key);
+    Button* button =
+        WindowStyle::MakeButton(go, "", primary ? WindowStyle::Kind::PRIMARY : WindowStyle::Kind::CHROME);
+    Caption(WindowStyle::CaptionOf(go)->gameObject(), key);
     return button;
 }
 
@@ -163,14 +120,14 @@ WindowLogin* BuildLoginWindow(Transform* canvas)
     AddLabel(userCaption, kLabel, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, WindowStyle::kText);
     Caption(userCaption, "vesk_loginUser");
     top += kCaptionHeight + kGrid;
-    InputField* user = Field("InputUser", p, top, InputContentType::STANDARD);
+    InputField* user = Field("InputUser", p, top, WindowStyle::FieldKind::SINGLE_LINE);
     top += kTarget + 2 * kGrid;
 
     GameObject* passwordCaption = Band("PasswordCaption", p, top, kCaptionHeight);
     AddLabel(passwordCaption, kLabel, FontStyle::NORMAL, TextAnchor::MIDDLE_LEFT, WindowStyle::kText);
     Caption(passwordCaption, "vesk_loginPassword");
     top += kCaptionHeight + kGrid;
-    InputField* password = Field("InputPassword", p, top, InputContentType::PASSWORD);
+    InputField* password = Field("InputPassword", p, top, WindowStyle::FieldKind::PASSWORD);
     top += kTarget + 2 * kGrid;
 
     GameObject* message = Band("LoginMessage", p, top, kTarget);

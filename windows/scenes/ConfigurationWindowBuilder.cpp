@@ -43,7 +43,7 @@ GameObject* FolderTemplate(const std::string& name, Transform* templates, Breadc
     Button* button = WindowStyle::MakeButton(row, "", WindowStyle::Kind::ROW);
     LayoutElement* element = row->GetComponent<LayoutElement>();
     element->minHeight = element->preferredHeight = WindowStyle::kRowHeight;
-    Text* label = row->transform()->Find("Text")->gameObject()->GetComponent<Text>();
+    Text* label = WindowStyle::CaptionOf(row);
     label->alignment = TextAnchor::MIDDLE_LEFT;
     label->fontSize = WindowStyle::kLabel;
     label->horizontalOverflow = HorizontalWrapMode::WRAP;
@@ -129,8 +129,7 @@ ConfigurationWindowParts BuildConfigurationWindow(Transform* parent, Transform* 
     exitRect->sizeDelta = Vector2(20 * g, WindowStyle::kTouch);
     exitRect->anchoredPosition = Vector2(-2 * g, 0.0f);
     Button* exit = WindowStyle::MakeButton(exitObject, "", WindowStyle::Kind::CHROME);
-    WindowSceneParts::Localize(exitObject->transform()->Find("Text")->gameObject()->GetComponent<Text>(),
-                               "vesk_logout");
+    WindowSceneParts::Localize(WindowStyle::CaptionOf(exitObject), "vesk_logout");
     exit->onClick.AddPersistentListener(configuration, &WindowConfiguration::ExitButton);
 
     GameObject* body =

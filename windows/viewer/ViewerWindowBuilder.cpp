@@ -32,7 +32,7 @@ GameObject* TicketViewerTemplate(Transform* templates)
     GameObject* viewObject = GameObject::Create("ViewButton", t);
     RectTransform::Get(viewObject);
     Button* view = WindowStyle::MakeButton(viewObject, "", WindowStyle::Kind::PRIMARY);
-    WindowSceneParts::Localize(viewObject->transform()->Find("Text")->gameObject()->GetComponent<Text>(), "vesk_view");
+    WindowSceneParts::Localize(WindowStyle::CaptionOf(viewObject), "vesk_view");
     SizeRowPart(viewObject, 12 * g, 14 * g);
     view->onClick.AddPersistentListener(actions, &TicketActionsViewer::ViewTicketButton);
     return row;
@@ -58,6 +58,6 @@ void BuildViewConfigurationWindow(WindowViewConfiguration* window, Transform* te
     rt->sizeDelta = Vector2(20 * g, WindowStyle::kTouch);
     rt->anchoredPosition = Vector2(-2 * g, 0.0f);
     Button* exit = WindowStyle::MakeButton(exitObject, "", WindowStyle::Kind::CHROME);
-    WindowSceneParts::Localize(exitObject->transform()->Find("Text")->gameObject()->GetComponent<Text>(), "vesk_logout");
+    WindowSceneParts::Localize(WindowStyle::CaptionOf(exitObject), "vesk_logout");
     exit->onClick.AddPersistentListener(window, &WindowViewConfiguration::ExitButton);
 }

@@ -93,17 +93,12 @@ std::vector<LineRange> BreakLines(const std::u32string& text, const std::vector<
             continue;
         }
         if (wrap && !IsBlank(c)) {
-            while (i > start && x + infos[i].kern + infos[i].advance > width + FIT_TOLERANCE) {
-                if (lastBreak > start) {
-                    lines.push_back({start, lastBreak, false});
-                    start = lastBreak;
-                    x = WidthOf(infos, start, i);
-                } else {
-                    // A word wider than the line: break inside it.
-                    lines.push_back({start, i, false});
-                    start = lastBreak = i;
-                    x = 0;
-                }
+            // A word wider than the line is never cut: with no blank since
+            // the line's start it runs on past the edge until the next blank.
+            if (lastBreak > start && x + infos[i].kern + infos[i].advance > width + FIT_TOLERANCE) {
+                lines.push_back({start, lastBreak, false});
+                start = lastBreak;
+                x = WidthOf(infos, start, i);
             }
         }
         x += (i > start ? infos[i].kern : 0) + infos[i].advance;
@@ -205,8 +200,9 @@ TextLayout TextLayout::Build(RichTextDocument document, const TextSettings& sett
     float fontSize = settings.fontSize;
     Measured chosen;
     if (settings.bestFit) {
+        // Wrapped lines fit too unless a word alone is wider than the rectangle.
         auto fits = [&](const Measured& m) {
-            return m.height <= height + FIT_TOLERANCE && (wrap || m.width <= width + FIT_TOLERANCE);
+            return m.height <= height + FIT_TOLERANCE && m.width <= width + FIT_TOLERANCE;
         };
         int low = std::max(1, settings.bestFitMinSize), high = std::max(low, settings.bestFitMaxSize);
         fontSize = static_cast<float>(low);
@@ -257,7 +253,7 @@ TextLayout TextLayout::Build(RichTextDocument document, const TextSettings& sett
         line.end = range.end;
         line.endsWithNewline = range.newline;
         line.width = metrics.width;
-        line.x = column == 0 ? 0 : column == 1 ? (width - metrics.width) / 2 : width - metrics.width;
+        line.x = (column == 0 ? 0 : column == 1 ? (width - metrics.width) / 2 : width - metrics.width) - settings.scrollX;
         line.top = top;
         line.baseline = top - metrics.ascent;
         line.descent = metrics.descent;

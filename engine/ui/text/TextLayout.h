@@ -32,6 +32,9 @@ struct TextSettings {
     int bestFitMinSize = 10;
     int bestFitMaxSize = 40;
     Vector2 size{0, 0};                   // the rectangle: width, height
+    // Moves every line this far to the left after alignment (a single-line
+    // input field scrolls its text with it to keep the caret in view).
+    float scrollX = 0;
 };
 
 // One character placed. Layout space: origin at the rectangle's lower-left
@@ -74,8 +77,9 @@ struct CaretLocation {
 // The characters of a label placed in its rectangle. Immutable; rebuild when
 // the text or a setting changes.
 //
-// Wrapping breaks after blanks, and inside a word only when the word alone is
-// wider than the rectangle; blanks at a break hang past the edge. A rectangle
+// Wrapping breaks after blanks only, never inside a word: a word wider than
+// the rectangle stands alone on its line and runs past the edge (best fit
+// shrinks the text until it fits). Blanks at a break hang past the edge. A rectangle
 // of width 0 does not wrap. Vertical truncation keeps the lines that fit
 // the rectangle's height whole, from the top, and then aligns what is kept.
 class TextLayout {

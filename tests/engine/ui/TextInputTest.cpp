@@ -154,6 +154,72 @@ TEST_F(InputFieldTest, PasswordFieldsShowMaskedText)
     EXPECT_EQ(field->textComponent->text(), "******");
 }
 
+TEST_F(InputFieldTest, ASingleLineFieldScrollsSidewaysToKeepTheCaretInView)
+{
+    Text* shown = field->textComponent.get();
+    shown->horizontalOverflow = HorizontalWrapMode::WRAP; // the field keeps a single line whatever it was given
+    ClickAt({150, 120});
+    const std::string text = "a rather long text that is much wider than the three hundred units of the field";
+    Type(text);
+    auto caretX = [&] { return shown->layout().CaretPosition(field->model().caretPosition()).x; };
+    ASSERT_EQ(shown->layout().lines().size(), 1u);
+    EXPECT_GT(shown->layout().lines()[0].width, 300.0f);
+    EXPECT_GE(caretX(), 0.0f);
+    EXPECT_LE(caretX(), 300.0f);
+    EXPECT_LT(shown->layout().CaretPosition(0).x, 0.0f); // the start is scrolled out
+
+    Key(KeyCode::HOME);
+    EXPECT_EQ(field->model().caretPosition(), 0u);
+    EXPECT_NEAR(caretX(), 0.0f, 0.01f);
+    // Walking right past the edge scrolls just enough.
+    for (int i = 0; i < 40; ++i)
+        Key(KeyCode::RIGHT_ARROW);
+    EXPECT_GE(caretX(), 0.0f);
+    EXPECT_LE(caretX(), 300.0f);
+    Key(KeyCode::END);
+    EXPECT_LE(caretX(), 300.0f);
+    EXPECT_GT(caretX(), 290.0f); // the end at the right edge, no blank beyond it
+
+    // Erasing back to a short text shows it whole from the left edge.
+    for (int i = 0; i < 70; ++i)
+        Key(KeyCode::BACKSPACE);
+    EXPECT_NEAR(shown->layout().CaretPosition(0).x, 0.0f, 0.01f);
+
+    // Leaving shows the start again.
+    Type(" grows long again, wider than the field, much wider than it");
+    ClickAt({650, 120});
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(shown->horizontalScroll, 0.0f);
+    EXPECT_EQ(field->text().substr(0, 8), "a rather");
+}
+
+TEST_F(InputFieldTest, AMultiLineFieldWrapsInsteadOfScrolling)
+{
+    field->SetLineType(InputLineType::MULTI_LINE_NEWLINE);
+    field->textComponent->horizontalOverflow = HorizontalWrapMode::WRAP;
+    ClickAt({150, 120});
+    Type("a description of several words that needs more than one line");
+    EXPECT_GT(field->textComponent->layout().lines().size(), 1u);
+    EXPECT_EQ(field->textComponent->horizontalScroll, 0.0f);
+}
+
+TEST_F(InputFieldTest, CtrlASelectsEverythingAndTypingReplacesIt)
+{
+    ClickAt({150, 120});
+    Type("Hall one");
+    Input::feed().SetKey(KeyCode::LEFT_CONTROL, true);
+    Key(KeyCode::A);
+    Input::feed().SetKey(KeyCode::LEFT_CONTROL, false);
+    EXPECT_EQ(field->text(), "Hall one"); // the key is a command, not typing
+    EXPECT_EQ(field->model().selectionStart(), 0u);
+    EXPECT_EQ(field->model().selectionEnd(), 8u);
+    Type("Store");
+    EXPECT_EQ(field->text(), "Store");
+    // A without Ctrl is only a key; the letter comes as typed text.
+    Key(KeyCode::A);
+    EXPECT_FALSE(field->model().hasSelection());
+}
+
 class DropdownTest : public TextInputTest {
 protected:
     void SetUp() override

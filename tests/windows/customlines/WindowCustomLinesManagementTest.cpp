@@ -9,6 +9,7 @@
 #include "services/messages/WindowPopupInfo.h"
 #include "services/online/OnlineManager.h"
 #include "tests/support/ReferenceServer.h"
+#include "tests/windows/UserHands.h"
 #include "tests/windows/WindowsFixture.h"
 #include "windows/customlines/CustomLineEntry.h"
 #include "windows/customlines/WindowCustomLinesManagement.h"
@@ -282,6 +283,38 @@ TEST_F(CustomLinesTabTest, RenameLocalIgnoresABlankName)
     EXPECT_EQ(Stored(a.id)->Items, a.Items);
     EXPECT_FALSE(Stored(a.id)->remote);
     EXPECT_EQ(Names(LocalRows()), Escaped({"Gamma {0} <i>"}));
+}
+
+TEST_F(CustomLinesTabTest, ALineIsRenamedByPointerAndKeyboard)
+{
+    const CustomLineData a = Line("5f1a5b2e-0000-4000-8000-0000000000c3", "Alpha", 2);
+    data().CreateCustomLine(a);
+    LogCapture log;
+    OpenTab();
+    UserHands hands([this] { Frame(); });
+    auto renameByHand = [&](CustomLineEntry* row, const std::string& name) {
+        ASSERT_TRUE(row);
+        hands.Click(row->editButton->gameObject());
+        ASSERT_TRUE(window()->renameMenu->activeSelf());
+        hands.Click(window()->renameInput->gameObject());
+        ASSERT_TRUE(window()->renameInput->isFocused());
+        hands.Retype(name);
+        hands.Click(window()->confirmRenameButton->gameObject());
+        Settle();
+    };
+
+    renameByHand(Row(LocalRows(), "Alpha"), "Gamma line");
+    EXPECT_FALSE(window()->renameMenu->activeSelf());
+    EXPECT_EQ(Stored(a.id)->name, "Gamma line");
+    EXPECT_EQ(Names(LocalRows()), Escaped({"Gamma line"}));
+
+    // On the server too, once uploaded through its row.
+    hands.Click(Row(LocalRows(), "Gamma line")->uploadButton->gameObject());
+    Settle();
+    ASSERT_EQ(ServerRows().size(), 1u);
+    renameByHand(Row(ServerRows(), "Gamma line"), "Delta line");
+    EXPECT_EQ(Names(ServerRows()), Escaped({"Delta line"}));
+    EXPECT_EQ(Stored(a.id)->name, "Delta line");
 }
 
 TEST_F(CustomLinesTabTest, RenameOnTheServerOntoATakenNameShowsTheServersRenames)

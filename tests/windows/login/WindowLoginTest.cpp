@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/messages/WindowPopup.h"
+#include "tests/windows/UserHands.h"
 #include "windows/login/LoginTab.h"
 #include "windows/login/LoginTabViewer.h"
 #include "windows/login/LoginWindowBuilder.h"
@@ -167,6 +168,48 @@ TEST_F(LoginWindowTest, ReturnLogsInFromAnyFieldButNeverStartsASecondLogin)
     ASSERT_TRUE(FramesUntil([&] { return !results.empty(); }));
     Frames(5);
     EXPECT_EQ(results, std::vector<bool> {true});
+}
+
+TEST_F(LoginWindowTest, AUserLogsInWithTheKeyboardAlone)
+{
+    OpenWindow();
+    UserHands hands([this] { Frame(); });
+    hands.Press(KeyCode::TAB); // to the user field
+    ASSERT_TRUE(user().isFocused());
+    hands.Type(ReferenceServer::EDITOR_EMAIL);
+    hands.Press(KeyCode::TAB);
+    ASSERT_TRUE(password().isFocused());
+    hands.Type(ReferenceServer::EDITOR_PASSWORD);
+    EXPECT_EQ(user().text(), ReferenceServer::EDITOR_EMAIL);
+    EXPECT_EQ(password().text(), ReferenceServer::EDITOR_PASSWORD);
+    hands.Press(KeyCode::RETURN);
+    ASSERT_TRUE(FramesUntil([&] { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<bool> {true});
+    EXPECT_TRUE(session().isLogged);
+}
+
+TEST_F(LoginWindowTest, ALongAddressStaysOnOneLineAndFollowsTheCaret)
+{
+    OpenWindow();
+    UserHands hands([this] { Frame(); });
+    hands.Click(user().gameObject());
+    const std::string address = "somebody.with.a.rather.long.name@sales.department.of.a.foam.plant.example.com";
+    hands.Type(address);
+    Text* shown = user().textComponent.get();
+    const float width = RectTransform::Of(shown->gameObject())->canvasRect().width;
+    ASSERT_EQ(shown->layout().lines().size(), 1u);
+    ASSERT_GT(shown->layout().lines()[0].width, width);
+    const float caret = shown->layout().CaretPosition(user().model().caretPosition()).x;
+    EXPECT_GE(caret, 0.0f);
+    EXPECT_LE(caret, width);
+    // Ctrl+A and typing replace the whole address.
+    hands.Retype("short@example.com");
+    EXPECT_EQ(user().text(), "short@example.com");
+    EXPECT_NEAR(shown->layout().CaretPosition(0).x, 0.0f, 0.01f);
+    // Leaving the field shows the text from its start.
+    hands.Retype(address);
+    hands.Click(password().gameObject());
+    EXPECT_NEAR(shown->layout().CaretPosition(0).x, 0.0f, 0.01f);
 }
 
 TEST_F(LoginWindowTest, TabAndShiftTabWalkTheRing)

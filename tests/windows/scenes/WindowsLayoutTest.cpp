@@ -5,7 +5,15 @@
 #include "tests/windows/WindowsFixture.h"
 #include "windows/configuration/BreadcrumbActions.h"
 #include "services/look/WindowStyle.h"
+#include "windows/customlines/WindowCustomLinesManagement.h"
+#include "windows/dialogs/WindowConfigurationInfo.h"
+#include "windows/dialogs/WindowCreateConfiguration.h"
+#include "windows/edit/TicketContent.h"
+#include "windows/edit/WindowEditConfiguration.h"
 #include "windows/scenes/WindowsScene.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -62,6 +70,63 @@ protected:
         }
     }
 
+    // No label of the shown windows breaks a line inside a word; every
+    // caption of a shown button or tab has its one-line width (at the size
+    // best fit chose, never below the smallest) inside its rectangle.
+    static void CheckCaptions(const std::string& where)
+    {
+        SCOPED_TRACE(where);
+        Canvas::ForceUpdateCanvases();
+        int captions = 0;
+        for (Selectable* control : FindObjectsOfType<Selectable>()) {
+            if (!dynamic_cast<Button*>(control) && !dynamic_cast<Toggle*>(control))
+                continue;
+            if (!control->gameObject()->activeInHierarchy())
+                continue;
+            for (Text* caption : control->gameObject()->GetComponentsInChildren<Text>(false)) {
+                if (caption->text().empty() || !caption->isActiveAndEnabled())
+                    continue;
+                SCOPED_TRACE(control->gameObject()->name + ": " + caption->text());
+                const TextLayout& layout = caption->layout();
+                const Rect r = RectTransform::Of(caption->gameObject())->laidOutRect();
+                const Rect face = RectTransform::Of(control->gameObject())->laidOutRect();
+                EXPECT_LE(layout.textWidth(), r.width + 0.5f);
+                // The caption's rectangle lies on the control's face.
+                EXPECT_GE(r.x, face.x - 0.5f);
+                EXPECT_LE(r.x + r.width, face.x + face.width + 0.5f);
+                EXPECT_LE(layout.textHeight(), r.height + 0.5f);
+                EXPECT_FALSE(layout.truncated());
+                EXPECT_GE(layout.fontSize(), WindowStyle::kBody);
+                ++captions;
+            }
+        }
+        EXPECT_GT(captions, 0);
+        for (Text* label : FindObjectsOfType<Text>()) {
+            if (!label->gameObject()->activeInHierarchy())
+                continue;
+            const TextLayout& layout = label->layout();
+            const std::u32string& text = layout.document().text;
+            for (std::size_t k = 1; k < layout.lines().size(); ++k) {
+                const std::size_t start = layout.lines()[k].start;
+                const char32_t before = text[start - 1];
+                EXPECT_TRUE(before == ' ' || before == '\t' || before == '\n')
+                    << label->gameObject()->name << " breaks a word: " << label->text();
+            }
+        }
+    }
+
+    // Frames until the shown tabs' silent re-login was refused (nothing listens).
+    template <class Window>
+    void WaitFor(Window* window)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (window->onlineTransactionActive && std::chrono::steady_clock::now() < end) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Frames(2);
+    }
+
     Canvas* canvas = nullptr;
 };
 
@@ -91,6 +156,68 @@ TEST_P(WindowsLayoutTest, TheTabBarAndTheFoldersFitTheScreen)
     Frame();
     ASSERT_TRUE(Shown("WindowConfiguration/Body/ZoneFolders"));
     CheckShownControls();
+}
+
+TEST_P(WindowsLayoutTest, EveryCaptionFitsOnOneLineAndNoWordIsSplit)
+{
+    // A configuration row and a custom line, so that the lists' row buttons show.
+    Configuracion c;
+    c.nombre = "Configuracion de la nave principal con dos lineas de espumado";
+    c.uuid = hub->database->GenerateNewUUID();
+    data().CreateConfiguracion(c);
+    Configuracion_Proyecto link;
+    link.local_id = data().GetConfiguracion()[0].local_id;
+    link.proyecto_id = 10;
+    data().CreateConfiguracion_Proyecto(link);
+    CustomLineData line;
+    line.id = "5f1a5b2e-0000-4000-8000-0000000000d4";
+    line.name = "Linea de corte con un nombre largo";
+    data().CreateCustomLine(line);
+
+    const std::string tabs = "WindowConfiguration/Body/Tabs/";
+    auto* edit = Part(tabs + "WindowEditConfiguration")->GetComponent<WindowEditConfiguration>();
+    edit->ticketContentReference->ClearTicketContent();
+    edit->ticketContentReference->PopulateTicketContent();
+    Frames(2);
+    CheckCaptions("edit tab");
+
+    for (const char* tab : {"TabManagement", "TabCustomLines"}) {
+        Part(tabs + "TabBar/" + tab)->GetComponent<Toggle>()->SetIsOn(true);
+        Frames(2);
+        if (std::string(tab) == "TabCustomLines")
+            WaitFor(Part(tabs + "WindowCustomLinesManagement")->GetComponent<WindowCustomLinesManagement>());
+        CheckCaptions(tab);
+    }
+    auto* lines = Part(tabs + "WindowCustomLinesManagement")->GetComponent<WindowCustomLinesManagement>();
+    for (GameObject* menu : {lines->renameMenu.get(), lines->deleteMenu.get(), lines->renameWarningWindow.get()}) {
+        menu->SetActive(true);
+        Frames(1);
+        CheckCaptions(menu->name);
+        menu->SetActive(false);
+    }
+
+    Part(tabs + "TabBar/TabEdit")->GetComponent<Toggle>()->SetIsOn(true);
+    Frames(2);
+    auto* create = Part("WindowCreateConfiguration")->GetComponent<WindowCreateConfiguration>();
+    create->SetCreateConfigurationConfirmationAction([](const std::shared_ptr<Configuracion>&) {});
+    Frames(1);
+    CheckCaptions("create dialog");
+    create->gameObject()->SetActive(false);
+    auto* info = Part("WindowConfigurationInfo")->GetComponent<WindowConfigurationInfo>();
+    info->SetConfigureInfoConfirmationAction([](const std::shared_ptr<Configuracion>&) {},
+                                             std::make_shared<Configuracion>(c));
+    Frames(1);
+    CheckCaptions("information dialog");
+    info->gameObject()->SetActive(false);
+
+    Part("WindowConfiguration/Header/Breadcrumb")->GetComponent<BreadcrumbActions>()->BreadcrumbZone();
+    Frames(1);
+    CheckCaptions("zone folders");
+
+    Part("WindowConfiguration")->SetActive(false);
+    Part("WindowLogin")->SetActive(true);
+    Frames(1);
+    CheckCaptions("login");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowsLayoutTest,

@@ -56,7 +56,7 @@ TEST_F(TextLayoutTest, OneLineMeasuresWithAdvancesAndKerning)
     EXPECT_EQ(layout.glyphs()[0].origin.x, 0.0f);
 }
 
-TEST_F(TextLayoutTest, WrapsAfterBlanksAndInsideLongWords)
+TEST_F(TextLayoutTest, WrapsAfterBlanksAndNeverInsideAWord)
 {
     float width = Width(U"aaa bbb") + 1;
     TextLayout words = TextLayout::Build("aaa bbb ccc", Settings(width, 200));
@@ -66,8 +66,23 @@ TEST_F(TextLayoutTest, WrapsAfterBlanksAndInsideLongWords)
     EXPECT_NEAR(words.preferredHeight(), 2 * LineHeight(), 0.001f);
 
     float m = regular.Advance('m', 20);
+    // A word wider than the line stands alone on its line and runs past the edge.
     TextLayout longWord = TextLayout::Build("mmmmmmmmmm", Settings(3.5f * m, 200));
-    EXPECT_EQ(LineTexts(longWord), (std::vector<std::string>{"mmm", "mmm", "mmm", "m"}));
+    EXPECT_EQ(LineTexts(longWord), (std::vector<std::string>{"mmmmmmmmmm"}));
+    EXPECT_NEAR(longWord.lines()[0].width, Width(U"mmmmmmmmmm"), 0.001f);
+    TextLayout between = TextLayout::Build("mm mmmmmmmm m", Settings(3.5f * m, 200));
+    EXPECT_EQ(LineTexts(between), (std::vector<std::string>{"mm ", "mmmmmmmm ", "m"}));
+    TextLayout duplicate = TextLayout::Build("Duplicate", Settings(Width(U"Duplica") + 1, 200));
+    EXPECT_EQ(LineTexts(duplicate), (std::vector<std::string>{"Duplicate"}));
+
+    // Best fit shrinks a wrapped text whose word is wider than the line until it fits.
+    TextSettings shrink = Settings(Width(U"Duplicate", 16) + 1, 200);
+    shrink.bestFit = true;
+    shrink.bestFitMinSize = 10;
+    shrink.bestFitMaxSize = 20;
+    TextLayout fitted = TextLayout::Build("Duplicate", shrink);
+    EXPECT_EQ(fitted.fontSize(), 16.0f);
+    EXPECT_LE(fitted.textWidth(), shrink.size.x);
 
     TextLayout newlines = TextLayout::Build("a\n\nb", Settings(500, 200));
     EXPECT_EQ(LineTexts(newlines), (std::vector<std::string>{"a\n", "\n", "b"}));
