@@ -28,6 +28,7 @@ protected:
 TEST_F(EditTabByHandTest, ANewConfigurationIsTypedInConfirmedAndListed)
 {
     LogCapture log;
+    RegisterStandInScene(hub->sceneNames->editorSceneName);
     OpenTab();
     hands.Click(add()->gameObject());
     ASSERT_TRUE(create()->gameObject()->activeSelf());
