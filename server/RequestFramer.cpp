@@ -6,7 +6,7 @@
 
 namespace {
 
-// Longest chunk-size line (size, extensions and CRLF) accepted.
+// Longest chunk-size or trailer line (with its CRLF) accepted.
 constexpr std::size_t MAX_CHUNK_LINE = 1024;
 
 bool SameLetters(std::string_view a, std::string_view b)
@@ -43,6 +43,8 @@ int HexDigit(char c)
 void RequestFramer::Reset()
 {
     _phase = Phase::Head;
+    _lineEnd = 0;
+    _haveLine = false;
     _scanned = 0;
     _cursor = 0;
     _length = 0;
@@ -75,9 +77,17 @@ RequestFramer::Verdict RequestFramer::Advance(std::string_view bytes)
 
 RequestFramer::Verdict RequestFramer::ReadHead(std::string_view bytes)
 {
-    std::size_t lineEnd = bytes.find('\n');
-    if (lineEnd == std::string_view::npos)
-        return bytes.size() > _limits.maxHeadBytes ? Refuse(414) : Verdict {};
+    if (!_haveLine) {
+        std::size_t found = bytes.find('\n', _scanned);
+        if (found == std::string_view::npos) {
+            _scanned = bytes.size();
+            return bytes.size() > _limits.maxHeadBytes ? Refuse(414) : Verdict {};
+        }
+        _haveLine = true;
+        _lineEnd = found;
+        _scanned = found;
+    }
+    std::size_t lineEnd = _lineEnd;
     if (lineEnd >= _limits.maxHeadBytes)
         return Refuse(414);
 
@@ -207,6 +217,8 @@ RequestFramer::Verdict RequestFramer::ReadChunked(std::string_view bytes)
             std::size_t pending = (end == std::string_view::npos ? bytes.size() : end + 1) - _cursor;
             if (_overhead + pending > _limits.maxChunkOverheadBytes)
                 return Refuse(413);
+            if (pending > MAX_CHUNK_LINE)
+                return Refuse(400);
             if (end == std::string_view::npos)
                 return {};
             if (end == _cursor || bytes[end - 1] != '\r')

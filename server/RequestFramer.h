@@ -48,6 +48,8 @@ private:
 
     Limits _limits;
     Phase _phase = Phase::Head;
+    std::size_t _lineEnd = 0;    // head: the request line's '\n', once found
+    bool _haveLine = false;
     std::size_t _scanned = 0;    // head: bytes already searched for its end
     std::size_t _cursor = 0;     // body: where the next unread part starts
     std::uint64_t _length = 0;   // Length: body bytes; ChunkData: this chunk's bytes
