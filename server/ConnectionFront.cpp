@@ -3,6 +3,7 @@
 #include "server/RequestFramer.h"
 #include "server/ServerLog.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -136,9 +137,14 @@ struct ConnectionFront::Impl {
     std::unordered_map<Connection*, std::unique_ptr<Connection>> connections;
 
     // Shared with the workers.
+    // An idle worker waits on its own condition; the one that went idle last
+    // is woken first, its thread and caches most likely still warm.
+    struct Waiter {
+        std::condition_variable ready;
+    };
     std::mutex jobsMutex;
-    std::condition_variable jobsReady;
     std::deque<Job> jobs;
+    std::vector<Waiter*> idleWorkers;
     bool workersEnd = false;
     std::vector<std::thread> workers;
     std::mutex answeredMutex;
@@ -168,11 +174,19 @@ struct ConnectionFront::Impl {
 
     void Work()
     {
+        Waiter self;
         while (true) {
             Job job;
             {
                 std::unique_lock lock(jobsMutex);
-                jobsReady.wait(lock, [this] { return workersEnd || !jobs.empty(); });
+                while (jobs.empty() && !workersEnd) {
+                    idleWorkers.push_back(&self);
+                    self.ready.wait(lock);
+                    // Woken without a job (spuriously): still on the stack.
+                    auto at = std::find(idleWorkers.begin(), idleWorkers.end(), &self);
+                    if (at != idleWorkers.end())
+                        idleWorkers.erase(at);
+                }
                 if (jobs.empty())
                     return;
                 job = std::move(jobs.front());
@@ -224,11 +238,14 @@ struct ConnectionFront::Impl {
 
     void StopWorkers()
     {
+        std::vector<Waiter*> idle;
         {
             std::lock_guard lock(jobsMutex);
             workersEnd = true;
+            idle.swap(idleWorkers);
         }
-        jobsReady.notify_all();
+        for (Waiter* w : idle)
+            w->ready.notify_one();
         for (auto& w : workers)
             w.join();
         workers.clear();
@@ -389,11 +406,17 @@ struct ConnectionFront::Impl {
         c.continueSent = false;
         c.stage = Stage::Busy;
         bool last = stopping || c.peerClosed || c.served + 1 >= settings.keepAliveRequests;
+        Waiter* idle = nullptr;
         {
             std::lock_guard lock(jobsMutex);
             jobs.push_back({&c, std::move(request), last});
+            if (!idleWorkers.empty()) {
+                idle = idleWorkers.back();
+                idleWorkers.pop_back();
+            }
         }
-        jobsReady.notify_one();
+        if (idle)
+            idle->ready.notify_one();
     }
 
     // Answers a request that is not read to its end, then reads and discards
