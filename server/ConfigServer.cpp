@@ -1,22 +1,22 @@
 #include "server/ConfigServer.h"
 
 #include "server/ApiError.h"
+#include "server/ConnectionFront.h"
 #include "server/FormFields.h"
+#include "server/HttpRouter.h"
+#include "server/ListeningSocket.h"
 #include "server/ServerLog.h"
 #include "server/ServerStore.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <limits>
-#include <filesystem>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <optional>
 
 // Keys keep the order they are written in, the order of the records' members.
@@ -35,6 +35,8 @@ constexpr std::size_t MAX_CREDENTIAL = 4096;
 constexpr std::size_t MAX_REASSIGNED_IDS = 10000;
 // Writes are refused to this profile: it is the customer's, which sees only.
 constexpr const char* READ_ONLY_PROFILE = "cliente";
+// Waiting connections the system keeps for the server while it accepts others.
+constexpr int LISTEN_BACKLOG = 1024;
 
 std::string Dump(const json& value)
 {
@@ -64,6 +66,7 @@ const char* DefaultErrorText(int status)
     case 408: return "request timeout";
     case 413: return "request body too large";
     case 414: return "request URI too long";
+    case 431: return "request header fields too large";
     case 415: return "unsupported media type";
     case 416: return "range not satisfiable";
     default: return status >= 500 ? "internal server error" : "request refused";
@@ -168,41 +171,35 @@ void RequireWriter(const ServerUser& user)
         throw ApiError(403, "this profile may not change data on the server");
 }
 
-// The HTTP library ends a stop only when every connection has ended, and an
-// idle keep-alive connection ends only when its time-out runs out. Shutting the
-// reading side of the connections accepted on our port ends idle ones at once;
-// a request being answered still writes its answer.
-void ShutDownReadingOfConnections(int port)
-{
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        int fd = std::atoi(entry.path().filename().c_str());
-        sockaddr_storage local {};
-        socklen_t length = sizeof local;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0)
-            continue;
-        int localPort = local.ss_family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port)
-            : local.ss_family == AF_INET6      ? ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port)
-                                               : -1;
-        sockaddr_storage peer {};
-        length = sizeof peer;
-        if (localPort == port && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0)
-            ::shutdown(fd, SHUT_RD);
-    }
-}
-
 } // namespace
 
 struct ConfigServer::Impl {
     ServerStore& store;
     ServerSettings settings;
-    httplib::Server http;
-    int port = 0;
+    HttpRouter http;
+    ConnectionFront front;
+    ListeningSocket listener;
     std::string dummyHash;
 
-    Impl(ServerStore& s, ServerSettings st) : store(s), settings(std::move(st))
+    Impl(ServerStore& s, ServerSettings st)
+        : store(s), settings(std::move(st)),
+          front(FrontSettings(settings), [this](FrontExchange& exchange) { return http.Answer(exchange); },
+              [](int status) {
+                  return ConnectionFront::Refusal {JSON_TYPE, Dump(json {{"error", DefaultErrorText(status)}})};
+              })
     {
         dummyHash = PasswordHash::Make("no such user", settings.hashIterations);
+    }
+
+    static ConnectionFront::Settings FrontSettings(const ServerSettings& s)
+    {
+        ConnectionFront::Settings f;
+        f.threads = s.threads;
+        f.requestTimeout = std::chrono::seconds(s.requestTimeoutSeconds);
+        f.keepAliveTimeout = std::chrono::seconds(s.keepAliveTimeoutSeconds);
+        f.keepAliveRequests = s.keepAliveRequests;
+        f.maxBodyBytes = s.maxBodyBytes;
+        return f;
     }
 
     ServerUser Authenticate(const httplib::Request& req)
@@ -478,14 +475,11 @@ struct ConfigServer::Impl {
 
 ConfigServer::ConfigServer(ServerStore& store, ServerSettings settings) : _impl(std::make_unique<Impl>(store, std::move(settings)))
 {
-    _impl->http.set_payload_max_length(_impl->settings.maxBodyBytes);
-    // Keep-alive connections serve many requests each (a client polls often).
-    _impl->http.set_keep_alive_max_count(1000);
-    _impl->http.set_keep_alive_timeout(5);
-    // Small answers go out at once instead of waiting for the delayed ACK of the last one.
-    _impl->http.set_tcp_nodelay(true);
-    _impl->http.set_read_timeout(10);
-    _impl->http.set_write_timeout(10);
+    const ServerSettings& s = _impl->settings;
+    _impl->http.set_payload_max_length(s.maxBodyBytes);
+    // Only the Keep-Alive header of the answers: the front keeps these limits.
+    _impl->http.set_keep_alive_max_count(static_cast<std::size_t>(s.keepAliveRequests));
+    _impl->http.set_keep_alive_timeout(s.keepAliveTimeoutSeconds);
     _impl->Routes();
 }
 
@@ -493,24 +487,10 @@ ConfigServer::~ConfigServer() = default;
 
 int ConfigServer::Bind()
 {
-    const auto& s = _impl->settings;
-    int port = s.port;
-    if (port == 0) {
-        port = _impl->http.bind_to_any_port(s.host);
-        if (port <= 0)
-            throw std::runtime_error("cannot listen on " + s.host);
-    } else if (!_impl->http.bind_to_port(s.host, port)) {
-        throw std::runtime_error("cannot listen on " + s.host + ":" + std::to_string(port));
-    }
-    _impl->port = port;
-    return port;
+    _impl->listener = ListeningSocket::Open(_impl->settings.host, _impl->settings.port, LISTEN_BACKLOG);
+    return _impl->listener.Port();
 }
 
-bool ConfigServer::Run() { return _impl->http.listen_after_bind(); }
+bool ConfigServer::Run() { return _impl->front.Run(std::move(_impl->listener)); }
 
-void ConfigServer::Stop()
-{
-    _impl->http.stop();
-    if (_impl->port > 0)
-        ShutDownReadingOfConnections(_impl->port);
-}
+void ConfigServer::Stop() { _impl->front.Stop(); }

@@ -17,12 +17,22 @@ struct ServerSettings {
     // Cost of the stand-in hash run for unknown e-mails, so that a refused login
     // takes as long whether or not the address exists.
     int hashIterations = PasswordHash::DEFAULT_ITERATIONS;
+    // Requests answered at once; connected clients are not limited by it.
+    int threads = 64;
+    // Seconds a client has to send one whole request (head and body) once it
+    // began, and to take in its answer.
+    int requestTimeoutSeconds = 30;
+    // Seconds an open connection waits for its next request, and the requests
+    // one connection may send before it is closed.
+    int keepAliveTimeoutSeconds = 5;
+    int keepAliveRequests = 1000;
 };
 
 // The configuration server's HTTP front: every endpoint under "/api/", bearer
 // tokens on all but "authenticate", JSON errors ({"error": text}) with a 4xx
 // status for every refused request, 500 only for faults of its own. Request
-// threads share the store, which serialises them.
+// threads share the store, which serialises them. Connections are read by a
+// ConnectionFront; the HTTP library parses and routes each whole request.
 class ConfigServer {
 public:
     ConfigServer(ServerStore& store, ServerSettings settings);
@@ -30,7 +40,8 @@ public:
     ConfigServer(const ConfigServer&) = delete;
     ConfigServer& operator=(const ConfigServer&) = delete;
 
-    // Binds the listening socket; returns the port. Throws std::runtime_error.
+    // Binds the listening socket; returns the port. Throws std::runtime_error
+    // saying why (a port already in use is refused, never shared).
     int Bind();
     // Serves until Stop(); returns false when serving failed.
     bool Run();

@@ -84,7 +84,23 @@ public:
         if (sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr) != SQLITE_OK)
             Throw(db, "prepare");
     }
-    ~Statement() { sqlite3_finalize(_stmt); }
+    // A statement prepared once into `kept` and reused: reset, not finalized,
+    // when done. The caller finalizes `kept`.
+    Statement(sqlite3* db, sqlite3_stmt*& kept, const char* sql) : _db(db), _kept(true)
+    {
+        if (!kept && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK)
+            Throw(db, "prepare");
+        _stmt = kept;
+    }
+    ~Statement()
+    {
+        if (_kept) {
+            sqlite3_reset(_stmt);
+            sqlite3_clear_bindings(_stmt);
+        } else {
+            sqlite3_finalize(_stmt);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -149,6 +165,7 @@ private:
     }
     sqlite3* _db;
     sqlite3_stmt* _stmt = nullptr;
+    bool _kept = false;
 };
 
 void Exec(sqlite3* db, const char* sql)
@@ -254,7 +271,11 @@ ServerStore::ServerStore(const std::filesystem::path& file)
     }
 }
 
-ServerStore::~ServerStore() { sqlite3_close(_db); }
+ServerStore::~ServerStore()
+{
+    sqlite3_finalize(_userForToken);
+    sqlite3_close(_db);
+}
 
 void ServerStore::ApplySeed(const SeedData& seed, int hashIterations)
 {
@@ -329,7 +350,7 @@ std::optional<ServerUser> ServerStore::UserForToken(std::string_view token)
 {
     std::string digest = ServerCrypto::Sha256Hex(token);
     std::lock_guard lock(_mutex);
-    Statement s(_db,
+    Statement s(_db, _userForToken,
         "SELECT u.id, u.name, u.email, u.profile, u.admin FROM tokens t JOIN users u ON u.id = t.user_id "
         "WHERE t.token_hash = ? AND t.expires_at > ?");
     s.Bind(1, digest).Bind(2, NowMillis());

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The server's SQLite database: users, zones, projects, links, configurations
 // with their bytes, notifications, custom lines and access tokens. One
@@ -92,4 +93,6 @@ private:
 
     std::mutex _mutex;
     sqlite3* _db = nullptr;
+    // The token check runs for every request: prepared once, kept.
+    sqlite3_stmt* _userForToken = nullptr;
 };

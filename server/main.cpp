@@ -2,8 +2,10 @@
 //
 //   configurator-server [--host 127.0.0.1] [--port 0] [--db configurator-server.db]
 //                       [--seed seed.json] [--token-ttl 43200] [--max-body 33554432]
-//                       [--hash-iterations 600000]
+//                       [--hash-iterations 600000] [--threads 64] [--request-timeout 30]
+//                       [--keep-alive-timeout 5] [--keep-alive-requests 1000]
 //
+// Exits with 1 when the port is already in use (it is never shared).
 // Prints "listening on HOST:PORT" on standard output once it accepts requests,
 // and stops cleanly on SIGINT or SIGTERM.
 
@@ -43,7 +45,11 @@ void Usage(std::FILE* out)
         "  --seed FILE             JSON seed of users, zones, projects and links\n"
         "  --token-ttl SECONDS     lifetime of access tokens (default 43200)\n"
         "  --max-body BYTES        largest request body accepted (default 33554432)\n"
-        "  --hash-iterations N     PBKDF2 iterations of new password hashes (default %d, minimum %d)\n",
+        "  --hash-iterations N     PBKDF2 iterations of new password hashes (default %d, minimum %d)\n"
+        "  --threads N             requests answered at once (default 64)\n"
+        "  --request-timeout S     seconds a client has to send one whole request and take its answer (default 30)\n"
+        "  --keep-alive-timeout S  seconds an open connection waits for its next request (default 5)\n"
+        "  --keep-alive-requests N requests one connection may send before it is closed (default 1000)\n",
         PasswordHash::DEFAULT_ITERATIONS, PasswordHash::MINIMUM_ITERATIONS);
 }
 
@@ -87,6 +93,14 @@ std::optional<Options> Parse(int argc, char** argv)
             ok = Number<std::size_t>(value, o.settings.maxBodyBytes, 1024, std::size_t(1) << 32);
         else if (arg == "--hash-iterations")
             ok = Number(value, o.settings.hashIterations, PasswordHash::MINIMUM_ITERATIONS, 100000000);
+        else if (arg == "--threads")
+            ok = Number(value, o.settings.threads, 1, 1024);
+        else if (arg == "--request-timeout")
+            ok = Number(value, o.settings.requestTimeoutSeconds, 1, 3600);
+        else if (arg == "--keep-alive-timeout")
+            ok = Number(value, o.settings.keepAliveTimeoutSeconds, 1, 3600);
+        else if (arg == "--keep-alive-requests")
+            ok = Number(value, o.settings.keepAliveRequests, 1, 1000000);
         else {
             std::fprintf(stderr, "configurator-server: unknown option %s\n", argv[i - 1]);
             return std::nullopt;
@@ -124,6 +138,9 @@ int main(int argc, char** argv)
 
     try {
         ServerStore store(options->database);
+        // The port first: a server refused its port changes nothing in the database.
+        ConfigServer server(store, options->settings);
+        int port = server.Bind();
         if (!options->seed.empty()) {
             SeedData seed = SeedFile::Load(options->seed);
             store.ApplySeed(seed, options->settings.hashIterations);
@@ -133,8 +150,6 @@ int main(int argc, char** argv)
             ServerLog::Info("the database holds no users; start with --seed to add some");
         }
 
-        ConfigServer server(store, options->settings);
-        int port = server.Bind();
         const std::string& host = options->settings.host;
         bool bracket = host.find(':') != std::string::npos;
         std::printf("listening on %s%s%s:%d\n", bracket ? "[" : "", host.c_str(), bracket ? "]" : "", port);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 using nlohmann::json;
+using namespace std::string_literals;
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_F(ServerHostileInput, GarbageOnTheWireNeverStopsTheServer)
         "POST /api/customline/create HTTP/1.1\r\n" + token +
             "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: 30\r\n\r\n--b\r\nContent-Disposition: x\r\n\r\n",
         "POST /api/proyectos/11/12/asignar HTTP/1.1\r\n" + token + "Content-Type: application/json\r\nContent-Length: 4\r\n\r\n[[[[",
-        std::string("GET /api/configuraciones HTTP/1.1\r\nAuthorization: Bearer \0\0\0\r\n\r\n", 68),
+        "GET /api/configuraciones HTTP/1.1\r\nAuthorization: Bearer \0\0\0\r\n\r\n"s,
     };
     for (const auto& bytes : garbage) {
         std::string answer = RawExchange(server.Port(), bytes);
