@@ -4,6 +4,7 @@
 #include "engine/loop/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
@@ -147,11 +148,12 @@ void EngineState::HierarchyActivated(GameObject* go)
             return;
     }
     Transform* t = go->transform();
-    std::vector<GameObject*> children;
-    for (auto& child : t->_children)
-        children.push_back(child.get());
-    for (GameObject* child : children) {
-        if (child->transform()->parent() != t)
+    std::vector<Ref<GameObject>> children;
+    children.reserve(t->_children.size());
+    t->_children.ForEach([&](GameObject* child) { children.emplace_back(child); });
+    for (const Ref<GameObject>& ref : children) {
+        GameObject* child = ref.get();
+        if (!child || child->transform()->parent() != t)
             continue;
         HierarchyActivated(child);
         if (go->destroyRequested() || !go->activeInHierarchy())
@@ -168,11 +170,11 @@ void EngineState::HierarchyDeactivated(GameObject* go)
             _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
     }
     Transform* t = go->transform();
-    std::vector<GameObject*> children;
-    for (auto& child : t->_children)
-        children.push_back(child.get());
-    for (GameObject* child : children)
-        if (child->transform()->parent() == t && child->activeSelf())
+    std::vector<Ref<GameObject>> children;
+    children.reserve(t->_children.size());
+    t->_children.ForEach([&](GameObject* child) { children.emplace_back(child); });
+    for (const Ref<GameObject>& ref : children)
+        if (GameObject* child = ref.get(); child && child->transform()->parent() == t && child->activeSelf())
             HierarchyDeactivated(child);
 }
 
@@ -197,8 +199,8 @@ void EngineState::Forget(Component* c)
     if (c->_startQueued && c->_startSlot >= 0 && static_cast<std::size_t>(c->_startSlot) < _startQueue.size())
         _startQueue[static_cast<std::size_t>(c->_startSlot)] = nullptr;
     c->_startQueued = false;
-    if (c->_isBehaviour)
-        _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
+    // A behaviour's routines were stopped by its own destructor, while it
+    // still was one.
 }
 
 // ---- destruction ---------------------------------------------------------
@@ -216,8 +218,7 @@ void EngineState::RequestDestroy(GameObject* go, float delaySeconds)
             g->_destroyRequested = true;
             for (auto& c : g->_components)
                 c->_destroyRequested = true;
-            for (auto& child : g->transform()->_children)
-                stack.push_back(child.get());
+            g->transform()->_children.ForEach([&](GameObject* child) { stack.push_back(child); });
         }
     }
     _destroyQueue.push_back({go->_life, go, true, due});
@@ -250,9 +251,9 @@ void EngineState::DestroyNow(GameObject* go)
         g->_destroyRequested = true;
         for (auto& c : g->_components)
             c->_destroyRequested = true;
-        auto& children = g->transform()->_children;
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back(it->get());
+        const std::size_t mark = stack.size();
+        g->transform()->_children.ForEach([&](GameObject* child) { stack.push_back(child); });
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
     }
     if (go->activeInHierarchy())
         HierarchyDeactivated(go);
@@ -292,6 +293,7 @@ void EngineState::DestroyNow(Component* c)
     if (it != list.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
+        owned->MarkGone();
     }
 }
 
@@ -299,18 +301,12 @@ std::unique_ptr<GameObject> EngineState::TakeOut(GameObject* go)
 {
     Transform* t = go->transform();
     if (Transform* parent = t->_parent) {
-        auto& siblings = parent->_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [go](auto& p) { return p.get() == go; });
-        std::unique_ptr<GameObject> owned = std::move(*it);
-        siblings.erase(it);
+        std::unique_ptr<GameObject> owned = parent->_children.Take(go);
         t->_parent = nullptr;
         return owned;
     }
     if (Scene* scene = go->_rootScene) {
-        auto& roots = scene->_roots;
-        auto it = std::find_if(roots.begin(), roots.end(), [go](auto& p) { return p.get() == go; });
-        std::unique_ptr<GameObject> owned = std::move(*it);
-        roots.erase(it);
+        std::unique_ptr<GameObject> owned = scene->_roots.Take(go);
         go->_rootScene = nullptr;
         return owned;
     }
@@ -319,9 +315,12 @@ std::unique_ptr<GameObject> EngineState::TakeOut(GameObject* go)
 
 void EngineState::DestroyRoots(Scene& scene)
 {
-    std::vector<GameObject*> roots = scene.GetRootGameObjects();
-    for (GameObject* root : roots)
-        if (root->_rootScene == &scene)
+    // A root's destruction hooks may destroy or move later roots.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(scene._roots.size());
+    scene._roots.ForEach([&](GameObject* root) { roots.emplace_back(root); });
+    for (const Ref<GameObject>& ref : roots)
+        if (GameObject* root = ref.get(); root && root->_rootScene == &scene)
             DestroyNow(root);
 }
 
@@ -331,13 +330,14 @@ void EngineState::ProcessDestroyQueue(bool all)
     // in this same pass.
     for (int guard = 0; guard < 64; ++guard) {
         std::int64_t now = Time::timeMicros();
+        // Split in one pass, in request order; those due are done below.
         std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : _destroyQueue)
-            (all || p.dueMicros <= now ? due : later).push_back(p);
-        if (due.empty())
+        auto later = std::stable_partition(_destroyQueue.begin(), _destroyQueue.end(),
+                                           [&](const PendingDestroy& p) { return !all && p.dueMicros > now; });
+        if (later == _destroyQueue.end())
             return;
-        _destroyQueue = std::move(later);
+        due.assign(std::make_move_iterator(later), std::make_move_iterator(_destroyQueue.end()));
+        _destroyQueue.erase(later, _destroyQueue.end());
         for (auto& p : due) {
             if (!p.life->object)
                 continue;
@@ -415,8 +415,11 @@ void EngineState::ActivateScene(const std::string& name)
         Log::Error("Building scene '" + name + "' failed: " + e.what());
     }
     _building = false;
-    for (GameObject* root : _active->GetRootGameObjects())
-        if (root->_rootScene == _active.get())
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(_active->_roots.size());
+    _active->_roots.ForEach([&](GameObject* root) { roots.emplace_back(root); });
+    for (const Ref<GameObject>& ref : roots)
+        if (GameObject* root = ref.get(); root && root->_rootScene == _active.get())
             HierarchyActivated(root);
 }
 
@@ -427,7 +430,7 @@ void EngineState::MakePersistent(GameObject* go)
         return;
     std::unique_ptr<GameObject> owned = TakeOut(root);
     root->_rootScene = _persistent.get();
-    _persistent->_roots.push_back(std::move(owned));
+    _persistent->_roots.PushBack(std::move(owned));
 }
 
 void EngineState::VisitObjects(const std::function<bool(GameObject*)>& visitor, bool includeInactive)
