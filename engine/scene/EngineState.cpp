@@ -240,24 +240,44 @@ void EngineState::DestroyNow(GameObject* go)
 {
     if (go->_dying)
         return;
-    // Mark the whole hierarchy first, so that hooks that run below see it going.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{go};
+    // Mark the whole hierarchy first, so that hooks that run below see it
+    // going, and note which objects are awake, parents before children.
+    struct Entry {
+        GameObject* object;
+        bool active; // active in the hierarchy until now
+    };
+    std::vector<Entry> order;
+    std::vector<Entry> stack{{go, go->activeInHierarchy()}};
     while (!stack.empty()) {
-        GameObject* g = stack.back();
+        Entry e = stack.back();
         stack.pop_back();
-        order.push_back(g);
+        GameObject* g = e.object;
+        order.push_back(e);
         g->_dying = true;
         g->_destroyRequested = true;
-        for (auto& c : g->_components)
+        for (auto& c : g->_components) {
+            c->_dying = true;
             c->_destroyRequested = true;
+        }
         const std::size_t mark = stack.size();
-        g->transform()->_children.ForEach([&](GameObject* child) { stack.push_back(child); });
+        g->transform()->_children.ForEach(
+            [&](GameObject* child) { stack.push_back({child, e.active && child->activeSelf()}); });
         std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
     }
-    if (go->activeInHierarchy())
-        HierarchyDeactivated(go);
-    for (GameObject* g : order) {
+    // OnDisable for every awake part, in hierarchy order, then OnDestroy.
+    for (const Entry& e : order) {
+        if (!e.active)
+            continue;
+        GameObject* g = e.object;
+        for (std::size_t i = 0; i < g->_components.size(); ++i) {
+            Component* c = g->_components[i].get();
+            SleepComponent(c);
+            if (c->_isBehaviour)
+                _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
+        }
+    }
+    for (const Entry& e : order) {
+        GameObject* g = e.object;
         for (std::size_t i = 0; i < g->_components.size(); ++i) {
             Component* c = g->_components[i].get();
             if (c->_isBehaviour)
@@ -319,34 +339,50 @@ void EngineState::DestroyRoots(Scene& scene)
     std::vector<Ref<GameObject>> roots;
     roots.reserve(scene._roots.size());
     scene._roots.ForEach([&](GameObject* root) { roots.emplace_back(root); });
-    for (const Ref<GameObject>& ref : roots)
+    for (Ref<GameObject>& ref : roots) {
         if (GameObject* root = ref.get(); root && root->_rootScene == &scene)
             DestroyNow(root);
+        ref = nullptr; // its last hold on the object's bookkeeping goes with the object
+    }
 }
 
 void EngineState::ProcessDestroyQueue(bool all)
 {
     // Destruction hooks may ask for more destruction; those due now are done
     // in this same pass.
+    // The scratch list keeps its room from frame to frame: freeing a large
+    // block in the middle of a mass teardown costs the allocator a pass over
+    // everything just freed.
+    std::vector<PendingDestroy> due;
+    due.swap(_destroyDue);
     for (int guard = 0; guard < 64; ++guard) {
-        std::int64_t now = Time::timeMicros();
-        // Split in one pass, in request order; those due are done below.
-        std::vector<PendingDestroy> due;
-        auto later = std::stable_partition(_destroyQueue.begin(), _destroyQueue.end(),
-                                           [&](const PendingDestroy& p) { return !all && p.dueMicros > now; });
-        if (later == _destroyQueue.end())
-            return;
-        due.assign(std::make_move_iterator(later), std::make_move_iterator(_destroyQueue.end()));
-        _destroyQueue.erase(later, _destroyQueue.end());
-        for (auto& p : due) {
-            if (!p.life->object)
-                continue;
-            if (p.isGameObject)
-                DestroyNow(static_cast<GameObject*>(p.object));
-            else
-                DestroyNow(static_cast<Component*>(p.object));
+        const std::int64_t now = Time::timeMicros();
+        // Split in one pass, both parts in request order.
+        due.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < _destroyQueue.size(); ++i) {
+            PendingDestroy& p = _destroyQueue[i];
+            if (all || p.dueMicros <= now)
+                due.push_back(std::move(p));
+            else if (kept++ != i)
+                _destroyQueue[kept - 1] = std::move(p);
+        }
+        _destroyQueue.resize(kept);
+        if (due.empty())
+            break;
+        for (PendingDestroy& p : due) {
+            if (p.life->object) {
+                if (p.isGameObject)
+                    DestroyNow(static_cast<GameObject*>(p.object));
+                else
+                    DestroyNow(static_cast<Component*>(p.object));
+            }
+            p.life.reset(); // freed along with its object, not in a later pass
         }
     }
+    due.clear();
+    if (due.capacity() > _destroyDue.capacity())
+        due.swap(_destroyDue);
 }
 
 // ---- scenes --------------------------------------------------------------
