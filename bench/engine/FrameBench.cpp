@@ -4,8 +4,11 @@
 #include "engine/scene/Destroy.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneManager.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -59,5 +62,87 @@ void BM_Instantiate200(benchmark::State& state)
     FrameLoop::Reset();
 }
 BENCHMARK(BM_Instantiate200)->Unit(benchmark::kMicrosecond);
+
+// Objects as a layout has them: groups of ten under a root, each with a
+// behaviour that updates.
+void BuildItems(int count)
+{
+    for (int i = 0; i < count; i += 10) {
+        GameObject* group = GameObject::Create("group");
+        group->AddComponent<Spinner>();
+        for (int j = 1; j < 10; ++j)
+            GameObject::Create("item", group->transform())->AddComponent<Spinner>();
+    }
+}
+
+// A scene of `count` objects replaced by an empty one.
+void BM_SceneChangeDestroying(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    FrameLoop::Reset();
+    SceneManager::RegisterScene("Items", [count] { BuildItems(count); });
+    SceneManager::RegisterScene("Empty", [] {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneManager::LoadScene("Items");
+        FrameLoop::RunFrame(0.016f);
+        state.ResumeTiming();
+        SceneManager::LoadScene("Empty");
+    }
+    FrameLoop::Reset();
+}
+BENCHMARK(BM_SceneChangeDestroying)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// `count` objects, each destroyed by its own Destroy call in one frame:
+// roots in the order they were made, and the children of one parent.
+void BM_DestroyInOneFrame(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const bool siblings = state.range(1) != 0;
+    FrameLoop::Reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<GameObject*> objects;
+        objects.reserve(static_cast<std::size_t>(count));
+        GameObject* parent = siblings ? GameObject::Create("parent") : nullptr;
+        for (int i = 0; i < count; ++i) {
+            GameObject* go = GameObject::Create("item", parent ? parent->transform() : nullptr);
+            go->AddComponent<Spinner>();
+            objects.push_back(go);
+        }
+        FrameLoop::RunFrame(0.016f);
+        state.ResumeTiming();
+        for (GameObject* go : objects)
+            Destroy(go);
+        FrameLoop::RunFrame(0.016f);
+        state.PauseTiming();
+        if (parent)
+            DestroyImmediate(parent);
+        state.ResumeTiming();
+    }
+    FrameLoop::Reset();
+}
+BENCHMARK(BM_DestroyInOneFrame)
+    ->ArgNames({"objects", "siblings"})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole runtime reset with `count` objects in it.
+void BM_ResetDestroying(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    FrameLoop::Reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildItems(count);
+        FrameLoop::RunFrame(0.016f);
+        state.ResumeTiming();
+        FrameLoop::Reset();
+    }
+}
+BENCHMARK(BM_ResetDestroying)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

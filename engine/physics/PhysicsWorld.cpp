@@ -306,7 +306,9 @@ void PhysicsWorld::Step()
     }
 
     std::set<Pair> now;
-    for (auto& [i, body] : bodyOf) {
+    for (const auto& entry : bodyOf) {
+        const std::size_t i = entry.first;
+        const GameObject* body = entry.second;
         const Entry& a = _entries[i];
         Box boxA = MakeBox(a.world, a.center, a.size);
         _tree.Query(a.bounds, [&](int jj) {

@@ -8,6 +8,8 @@ Behaviour::Behaviour() { _isBehaviour = true; }
 
 Behaviour::Behaviour(const Behaviour& other) : Component(other) { _isBehaviour = true; }
 
+Behaviour::~Behaviour() { EngineState::Get().scheduler().StopOwnedBy(this); }
+
 RoutineHandle Behaviour::StartCoroutine(Routine routine)
 {
     if (!gameObject() || !gameObject()->activeInHierarchy() || destroyRequested()) {

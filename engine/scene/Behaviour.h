@@ -9,6 +9,8 @@
 class Behaviour : public Component {
 public:
     Behaviour();
+    // Stops its routines while it is still a Behaviour.
+    ~Behaviour() override;
 
     void SetEnabled(bool enabled) { SetEnabledFlag(enabled); }
 

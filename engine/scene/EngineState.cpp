@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
@@ -148,11 +149,12 @@ void EngineState::HierarchyActivated(GameObject* go)
             return;
     }
     Transform* t = go->transform();
-    std::vector<GameObject*> children;
-    for (auto& child : t->_children)
-        children.push_back(child.get());
-    for (GameObject* child : children) {
-        if (child->transform()->parent() != t)
+    std::vector<Ref<GameObject>> children;
+    children.reserve(t->_children.size());
+    t->_children.ForEach([&](GameObject* child) { children.emplace_back(child); });
+    for (const Ref<GameObject>& ref : children) {
+        GameObject* child = ref.get();
+        if (!child || child->transform()->parent() != t)
             continue;
         HierarchyActivated(child);
         if (go->destroyRequested() || !go->activeInHierarchy())
@@ -169,11 +171,11 @@ void EngineState::HierarchyDeactivated(GameObject* go)
             _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
     }
     Transform* t = go->transform();
-    std::vector<GameObject*> children;
-    for (auto& child : t->_children)
-        children.push_back(child.get());
-    for (GameObject* child : children)
-        if (child->transform()->parent() == t && child->activeSelf())
+    std::vector<Ref<GameObject>> children;
+    children.reserve(t->_children.size());
+    t->_children.ForEach([&](GameObject* child) { children.emplace_back(child); });
+    for (const Ref<GameObject>& ref : children)
+        if (GameObject* child = ref.get(); child && child->transform()->parent() == t && child->activeSelf())
             HierarchyDeactivated(child);
 }
 
@@ -198,8 +200,8 @@ void EngineState::Forget(Component* c)
     if (c->_startQueued && c->_startSlot >= 0 && static_cast<std::size_t>(c->_startSlot) < _startQueue.size())
         _startQueue[static_cast<std::size_t>(c->_startSlot)] = nullptr;
     c->_startQueued = false;
-    if (c->_isBehaviour)
-        _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
+    // A behaviour's routines were stopped by its own destructor, while it
+    // still was one.
 }
 
 // ---- destruction ---------------------------------------------------------
@@ -217,8 +219,7 @@ void EngineState::RequestDestroy(GameObject* go, float delaySeconds)
             g->_destroyRequested = true;
             for (auto& c : g->_components)
                 c->_destroyRequested = true;
-            for (auto& child : g->transform()->_children)
-                stack.push_back(child.get());
+            g->transform()->_children.ForEach([&](GameObject* child) { stack.push_back(child); });
         }
     }
     _destroyQueue.push_back({go->_life, go, true, due});
@@ -240,24 +241,44 @@ void EngineState::DestroyNow(GameObject* go)
 {
     if (go->_dying)
         return;
-    // Mark the whole hierarchy first, so that hooks that run below see it going.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{go};
+    // Mark the whole hierarchy first, so that hooks that run below see it
+    // going, and note which objects are awake, parents before children.
+    struct Entry {
+        GameObject* object;
+        bool active; // active in the hierarchy until now
+    };
+    std::vector<Entry> order;
+    std::vector<Entry> stack{{go, go->activeInHierarchy()}};
     while (!stack.empty()) {
-        GameObject* g = stack.back();
+        Entry e = stack.back();
         stack.pop_back();
-        order.push_back(g);
+        GameObject* g = e.object;
+        order.push_back(e);
         g->_dying = true;
         g->_destroyRequested = true;
-        for (auto& c : g->_components)
+        for (auto& c : g->_components) {
+            c->_dying = true;
             c->_destroyRequested = true;
-        auto& children = g->transform()->_children;
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back(it->get());
+        }
+        const std::size_t mark = stack.size();
+        g->transform()->_children.ForEach(
+            [&](GameObject* child) { stack.push_back({child, e.active && child->activeSelf()}); });
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
     }
-    if (go->activeInHierarchy())
-        HierarchyDeactivated(go);
-    for (GameObject* g : order) {
+    // OnDisable for every awake part, in hierarchy order, then OnDestroy.
+    for (const Entry& e : order) {
+        if (!e.active)
+            continue;
+        GameObject* g = e.object;
+        for (std::size_t i = 0; i < g->_components.size(); ++i) {
+            Component* c = g->_components[i].get();
+            SleepComponent(c);
+            if (c->_isBehaviour)
+                _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
+        }
+    }
+    for (const Entry& e : order) {
+        GameObject* g = e.object;
         for (std::size_t i = 0; i < g->_components.size(); ++i) {
             Component* c = g->_components[i].get();
             if (c->_isBehaviour)
@@ -293,6 +314,7 @@ void EngineState::DestroyNow(Component* c)
     if (it != list.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
+        owned->MarkGone();
     }
 }
 
@@ -300,18 +322,12 @@ std::unique_ptr<GameObject> EngineState::TakeOut(GameObject* go)
 {
     Transform* t = go->transform();
     if (Transform* parent = t->_parent) {
-        auto& siblings = parent->_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [go](auto& p) { return p.get() == go; });
-        std::unique_ptr<GameObject> owned = std::move(*it);
-        siblings.erase(it);
+        std::unique_ptr<GameObject> owned = parent->_children.Take(go);
         t->_parent = nullptr;
         return owned;
     }
     if (Scene* scene = go->_rootScene) {
-        auto& roots = scene->_roots;
-        auto it = std::find_if(roots.begin(), roots.end(), [go](auto& p) { return p.get() == go; });
-        std::unique_ptr<GameObject> owned = std::move(*it);
-        roots.erase(it);
+        std::unique_ptr<GameObject> owned = scene->_roots.Take(go);
         go->_rootScene = nullptr;
         return owned;
     }
@@ -320,34 +336,54 @@ std::unique_ptr<GameObject> EngineState::TakeOut(GameObject* go)
 
 void EngineState::DestroyRoots(Scene& scene)
 {
-    std::vector<GameObject*> roots = scene.GetRootGameObjects();
-    for (GameObject* root : roots)
-        if (root->_rootScene == &scene)
+    // A root's destruction hooks may destroy or move later roots.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(scene._roots.size());
+    scene._roots.ForEach([&](GameObject* root) { roots.emplace_back(root); });
+    for (Ref<GameObject>& ref : roots) {
+        if (GameObject* root = ref.get(); root && root->_rootScene == &scene)
             DestroyNow(root);
+        ref = nullptr; // its last hold on the object's bookkeeping goes with the object
+    }
 }
 
 void EngineState::ProcessDestroyQueue(bool all)
 {
     // Destruction hooks may ask for more destruction; those due now are done
     // in this same pass.
+    // The scratch list keeps its room from frame to frame: freeing a large
+    // block in the middle of a mass teardown costs the allocator a pass over
+    // everything just freed.
+    std::vector<PendingDestroy> due;
+    due.swap(_destroyDue);
     for (int guard = 0; guard < 64; ++guard) {
-        std::int64_t now = Time::timeMicros();
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : _destroyQueue)
-            (all || p.dueMicros <= now ? due : later).push_back(p);
+        const std::int64_t now = Time::timeMicros();
+        // Split in one pass, both parts in request order.
+        due.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < _destroyQueue.size(); ++i) {
+            PendingDestroy& p = _destroyQueue[i];
+            if (all || p.dueMicros <= now)
+                due.push_back(std::move(p));
+            else if (kept++ != i)
+                _destroyQueue[kept - 1] = std::move(p);
+        }
+        _destroyQueue.resize(kept);
         if (due.empty())
-            return;
-        _destroyQueue = std::move(later);
-        for (auto& p : due) {
-            if (!p.life->object)
-                continue;
-            if (p.isGameObject)
-                DestroyNow(static_cast<GameObject*>(p.object));
-            else
-                DestroyNow(static_cast<Component*>(p.object));
+            break;
+        for (PendingDestroy& p : due) {
+            if (p.life->object) {
+                if (p.isGameObject)
+                    DestroyNow(static_cast<GameObject*>(p.object));
+                else
+                    DestroyNow(static_cast<Component*>(p.object));
+            }
+            p.life.reset(); // freed along with its object, not in a later pass
         }
     }
+    due.clear();
+    if (due.capacity() > _destroyDue.capacity())
+        due.swap(_destroyDue);
 }
 
 // ---- scenes --------------------------------------------------------------
@@ -433,8 +469,11 @@ bool EngineState::ActivateScene(const std::string& name)
     DestroyRoots(*_active);
     _active = std::move(next);
     Log::Info("Scene '" + name + "' is active");
-    for (GameObject* root : _active->GetRootGameObjects())
-        if (root->_rootScene == _active.get())
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(_active->_roots.size());
+    _active->_roots.ForEach([&](GameObject* root) { roots.emplace_back(root); });
+    for (const Ref<GameObject>& ref : roots)
+        if (GameObject* root = ref.get(); root && root->_rootScene == _active.get())
             HierarchyActivated(root);
     return true;
 }
@@ -446,7 +485,7 @@ void EngineState::MakePersistent(GameObject* go)
         return;
     std::unique_ptr<GameObject> owned = TakeOut(root);
     root->_rootScene = _persistent.get();
-    _persistent->_roots.push_back(std::move(owned));
+    _persistent->_roots.PushBack(std::move(owned));
 }
 
 void EngineState::VisitObjects(const std::function<bool(GameObject*)>& visitor, bool includeInactive)

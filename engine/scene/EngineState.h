@@ -105,6 +105,7 @@ private:
         std::int64_t dueMicros;
     };
     std::vector<PendingDestroy> _destroyQueue;
+    std::vector<PendingDestroy> _destroyDue; // scratch of ProcessDestroyQueue
 
     std::map<std::string, std::function<void()>> _builders;
     std::vector<std::shared_ptr<SceneLoadOperation>> _loads;

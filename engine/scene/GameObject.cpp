@@ -13,8 +13,22 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName))
 
 GameObject::~GameObject()
 {
+    // The whole hierarchy reads as gone before any part of it is freed, so
+    // that no Ref hands out an object whose destruction has begun. A parent
+    // already did this for its children.
+    if (!gone()) {
+        std::vector<GameObject*> stack{this};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->MarkGone();
+            for (auto& c : g->_components)
+                c->MarkGone();
+            g->_transform->_children.ForEach([&](GameObject* child) { stack.push_back(child); });
+        }
+    }
     // Children first, so that no child outlives the transform that owns it.
-    _transform->_children.clear();
+    _transform->_children.Clear();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent)
@@ -23,11 +37,11 @@ GameObject* GameObject::Create(std::string name, Transform* parent)
     GameObject* raw = owned.get();
     if (parent) {
         raw->_transform->_parent = parent;
-        parent->_children.push_back(std::move(owned));
+        parent->_children.PushBack(std::move(owned));
     } else {
         Scene& scene = EngineState::Get().targetScene();
         raw->_rootScene = &scene;
-        scene._roots.push_back(std::move(owned));
+        scene._roots.PushBack(std::move(owned));
     }
     return raw;
 }

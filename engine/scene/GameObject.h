@@ -83,6 +83,7 @@ private:
     friend class EngineState;
     friend class Transform;
     friend class Instantiator;
+    friend class GameObjectList;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
 
@@ -90,6 +91,7 @@ private:
     Transform* _transform = nullptr;
     Scene* _rootScene = nullptr; // set while the object is a root
     bool _activeSelf = true;
+    long _listSlot = -1; // its place in the list of roots or children that owns it
 };
 
 template <class T>

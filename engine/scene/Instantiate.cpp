@@ -69,13 +69,13 @@ GameObject* Instantiator::Copy(const GameObject* original, Transform* parent, co
                 context.Map(c, clone.get());
                 to->_components.push_back(std::move(clone));
             }
-            for (auto& child : from->_transform->_children) {
+            from->_transform->_children.ForEach([&](GameObject* child) {
                 if (child->destroyRequested())
-                    continue;
-                std::unique_ptr<GameObject> childCopy = CopyObject(child.get());
+                    return;
+                std::unique_ptr<GameObject> childCopy = CopyObject(child);
                 childCopy->_transform->_parent = to->_transform;
-                to->_transform->_children.push_back(std::move(childCopy));
-            }
+                to->_transform->_children.PushBack(std::move(childCopy));
+            });
             return to;
         }
     };
@@ -87,11 +87,11 @@ GameObject* Instantiator::Copy(const GameObject* original, Transform* parent, co
     GameObject* raw = copy.get();
     if (parent) {
         raw->_transform->_parent = parent;
-        parent->_children.push_back(std::move(copy));
+        parent->_children.PushBack(std::move(copy));
     } else {
         Scene& scene = EngineState::Get().targetScene();
         raw->_rootScene = &scene;
-        scene._roots.push_back(std::move(copy));
+        scene._roots.PushBack(std::move(copy));
     }
     if (position)
         raw->_transform->SetPosition(*position);

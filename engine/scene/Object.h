@@ -29,6 +29,11 @@ protected:
 private:
     friend class RefBase;
     friend class EngineState;
+    friend class GameObject;
+    // Every Ref to it reads null from here on; called as its destruction
+    // begins, before any of its parts is freed.
+    void MarkGone() { _life->object = nullptr; }
+    bool gone() const { return _life->object == nullptr; }
     std::shared_ptr<engine_detail::ObjectLife> _life;
     bool _destroyRequested = false;
     bool _dying = false; // its destruction hooks are running

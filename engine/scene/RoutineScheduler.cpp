@@ -25,6 +25,8 @@ std::shared_ptr<RoutineState> RoutineScheduler::StartChild(Routine routine, Beha
         return nullptr;
     state->owner = owner;
     _routines.push_back(state);
+    if (owner)
+        _byOwner[owner].push_back(state.get());
     Step(state);
     return state;
 }
@@ -54,7 +56,14 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& keep)
 void RoutineScheduler::Finish(RoutineState& s)
 {
     s.finished = true;
-    s.owner = nullptr;
+    if (s.owner) {
+        if (auto it = _byOwner.find(s.owner); it != _byOwner.end()) {
+            std::erase(it->second, &s);
+            if (it->second.empty())
+                _byOwner.erase(it);
+        }
+        s.owner = nullptr;
+    }
     s.wait = std::monostate{};
     // A routine that stops itself (through its owner) is still on the stack:
     // its frame is freed when Step returns to the scheduler.
@@ -133,10 +142,16 @@ void RoutineScheduler::Stop(const RoutineHandle& handle)
 
 void RoutineScheduler::StopOwnedBy(const Behaviour* owner)
 {
-    // Finish never adds or removes entries, so no snapshot is needed.
-    for (std::size_t i = 0; i < _routines.size(); ++i)
-        if (!_routines[i]->finished && _routines[i]->owner == owner)
-            Finish(*_routines[i]);
+    auto it = _byOwner.find(owner);
+    if (it == _byOwner.end())
+        return;
+    // Finish takes each one out of the owner's list; _routines still holds them.
+    std::vector<RoutineState*> owned = std::move(it->second);
+    _byOwner.erase(it);
+    for (RoutineState* s : owned) {
+        s->owner = nullptr;
+        Finish(*s);
+    }
 }
 
 void RoutineScheduler::StopAll()
@@ -145,6 +160,7 @@ void RoutineScheduler::StopAll()
     for (auto& s : snapshot)
         if (!s->finished)
             Finish(*s);
+    _byOwner.clear();
     Compact();
 }
 

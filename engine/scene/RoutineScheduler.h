@@ -3,6 +3,7 @@
 #include "engine/scene/Routine.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // Runs routines. Each frame the loop asks it to resume the routines whose
@@ -30,5 +31,8 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<engine_detail::RoutineState>> _routines;
+    // The running routines of each owner, so that stopping an owner's
+    // routines never scans the others.
+    std::unordered_map<const Behaviour*, std::vector<engine_detail::RoutineState*>> _byOwner;
     bool _inEndOfFrame = false;
 };

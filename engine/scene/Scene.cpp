@@ -8,9 +8,5 @@ Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const
 {
-    std::vector<GameObject*> out;
-    out.reserve(_roots.size());
-    for (auto& r : _roots)
-        out.push_back(r.get());
-    return out;
+    return _roots.Snapshot();
 }

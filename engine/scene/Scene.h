@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/GameObjectList.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,5 +26,5 @@ private:
     friend class Transform;
     friend class Instantiator;
     std::string _name;
-    std::vector<std::unique_ptr<GameObject>> _roots;
+    GameObjectList _roots;
 };

@@ -46,11 +46,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     }
     if (parent) {
         _parent = parent;
-        parent->_children.push_back(std::move(owned));
+        parent->_children.PushBack(std::move(owned));
     } else {
         Scene* target = scene ? scene : &EngineState::Get().activeScene();
         go->_rootScene = target;
-        target->_roots.push_back(std::move(owned));
+        target->_roots.PushBack(std::move(owned));
     }
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -82,11 +82,9 @@ Transform* Transform::Find(std::string_view path) const
         std::size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (auto& child : t->_children)
-            if (child->name == part) {
+        for (std::size_t i = 0; !next && i < t->_children.size(); ++i)
+            if (GameObject* child = t->_children[i]; child->name == part)
                 next = child->transform();
-                break;
-            }
         if (!next)
             return nullptr;
         t = next;
@@ -95,32 +93,12 @@ Transform* Transform::Find(std::string_view path) const
     return t == this ? nullptr : const_cast<Transform*>(t);
 }
 
-namespace {
-template <class List>
-int IndexIn(const List& list, const GameObject* go)
-{
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == go)
-            return static_cast<int>(i);
-    return -1;
-}
-
-template <class List>
-void MoveTo(List& list, int from, int to)
-{
-    to = std::clamp(to, 0, static_cast<int>(list.size()) - 1);
-    auto item = std::move(list[static_cast<std::size_t>(from)]);
-    list.erase(list.begin() + from);
-    list.insert(list.begin() + to, std::move(item));
-}
-} // namespace
-
 int Transform::GetSiblingIndex() const
 {
     if (_parent)
-        return IndexIn(_parent->_children, gameObject());
+        return _parent->_children.IndexOf(gameObject());
     if (Scene* s = gameObject()->scene())
-        return IndexIn(s->_roots, gameObject());
+        return s->_roots.IndexOf(gameObject());
     return 0;
 }
 
@@ -130,9 +108,9 @@ void Transform::SetSiblingIndex(int index)
     if (from < 0)
         return;
     if (_parent)
-        MoveTo(_parent->_children, from, index);
+        _parent->_children.Move(from, index);
     else if (Scene* s = gameObject()->scene())
-        MoveTo(s->_roots, from, index);
+        s->_roots.Move(from, index);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

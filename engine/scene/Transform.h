@@ -2,6 +2,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObjectList.h"
 
 #include <memory>
 #include <string_view>
@@ -69,5 +70,5 @@ private:
     friend class Instantiator;
 
     Transform* _parent = nullptr;
-    std::vector<std::unique_ptr<GameObject>> _children;
+    GameObjectList _children;
 };

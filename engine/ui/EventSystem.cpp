@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -80,48 +81,67 @@ void EventSystem::SetSelectedGameObject(GameObject* go)
     }
     if (_selected.get() == go)
         return;
+    Ref<EventSystem> self(this);
     _selectionGuard = true;
-    GameObject* old = _selected.get();
+    Ref<GameObject> old = _selected;
+    Ref<GameObject> next(go);
     _selected = go;
     // The old object learns first, so a field ends its edit before the next one starts.
-    ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
-    ExecuteEvents::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
-    _selectionGuard = false;
+    ExecuteEvents::Execute<IDeselectHandler>(old.get(), [](IDeselectHandler& h) { h.OnDeselect(); });
+    ExecuteEvents::Execute<ISelectHandler>(next.get(), [](ISelectHandler& h) { h.OnSelect(); });
+    if (self)
+        _selectionGuard = false;
 }
 
-void EventSystem::HandleEnterExit(Pointer& p, GameObject* hit)
+bool EventSystem::HandleEnterExit(Pointer& p, GameObject* hit)
 {
-    std::vector<GameObject*> chain;
+    std::vector<Ref<GameObject>> chain;
     for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-        chain.push_back(t->gameObject());
-    auto inChain = [&](GameObject* go) { return std::find(chain.begin(), chain.end(), go) != chain.end(); };
+        chain.emplace_back(t->gameObject());
+    auto inChain = [&](GameObject* go) {
+        return std::any_of(chain.begin(), chain.end(), [go](const Ref<GameObject>& c) { return c.get() == go; });
+    };
 
     std::vector<Ref<GameObject>> old = std::move(p.hovered);
     p.hovered.clear();
     p.data.pointerEnter = hit;
-    for (auto& o : old) {
+    // Each object is read when its turn comes: a handler may destroy the next one.
+    for (const Ref<GameObject>& o : old) {
         GameObject* go = o.get();
-        if (go && !inChain(go))
-            ExecuteEvents::Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& h) { h.OnPointerExit(p.data); });
+        if (!go || inChain(go))
+            continue;
+        ExecuteEvents::Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& h) { h.OnPointerExit(p.data); });
+        if (p.ended)
+            return false;
     }
-    for (GameObject* go : chain) {
+    for (const Ref<GameObject>& ref : chain) {
+        GameObject* go = ref.get();
+        if (!go)
+            continue;
         bool wasIn = std::any_of(old.begin(), old.end(), [go](const Ref<GameObject>& o) { return o.get() == go; });
-        if (!wasIn)
+        if (!wasIn) {
             ExecuteEvents::Execute<IPointerEnterHandler>(go,
                                                          [&](IPointerEnterHandler& h) { h.OnPointerEnter(p.data); });
-        p.hovered.push_back(Ref<GameObject>(go));
+            if (p.ended)
+                return false;
+        }
+        if (ref)
+            p.hovered.push_back(ref);
     }
+    return true;
 }
 
-void EventSystem::ProcessPointer(Pointer& p, Vector2 position, bool pressed, bool released)
+bool EventSystem::ProcessPointer(Pointer& p, Vector2 position, bool pressed, bool released)
 {
     PointerEventData& d = p.data;
     d.delta = p.seen ? position - d.position : Vector2(0.0f);
     d.position = position;
     p.seen = true;
-    GameObject* hit = RaycastUI(position);
-    if (p.hovered.empty() ? hit != nullptr : p.hovered.front().get() != hit)
-        HandleEnterExit(p, hit);
+    // Read as a Ref from here on: any handler below may destroy it.
+    Ref<GameObject> hit(RaycastUI(position));
+    if (p.hovered.empty() ? hit.get() != nullptr : p.hovered.front().get() != hit.get())
+        if (!HandleEnterExit(p, hit.get()))
+            return false;
     d.pointerEnter = hit;
 
     if (pressed) {
@@ -130,15 +150,20 @@ void EventSystem::ProcessPointer(Pointer& p, Vector2 position, bool pressed, boo
         d.dragging = false;
         d.delta = Vector2(0.0f);
         // Pressing outside the selected object's handlers deselects it.
-        GameObject* selectTarget = ExecuteEvents::GetHandler<ISelectHandler>(hit);
-        if (selectTarget != _selected.get())
+        GameObject* selectTarget = ExecuteEvents::GetHandler<ISelectHandler>(hit.get());
+        if (selectTarget != _selected.get()) {
             SetSelectedGameObject(nullptr);
-        GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-            hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+            if (p.ended)
+                return false;
+        }
+        Ref<GameObject> press(ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+            hit.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); }));
+        if (p.ended)
+            return false;
         if (!press)
-            press = ExecuteEvents::GetHandler<IPointerClickHandler>(hit);
+            press = ExecuteEvents::GetHandler<IPointerClickHandler>(hit.get());
         float now = Time::time();
-        if (press && press == p.lastPress.get() && now - p.lastPressTime < doubleClickTime)
+        if (press && press.get() == p.lastPress.get() && now - p.lastPressTime < doubleClickTime)
             ++d.clickCount;
         else
             d.clickCount = 1;
@@ -146,36 +171,52 @@ void EventSystem::ProcessPointer(Pointer& p, Vector2 position, bool pressed, boo
         p.lastPressTime = now;
         p.press = press;
         d.pointerPress = press;
-        p.drag = ExecuteEvents::GetHandler<IDragHandler>(hit);
-        d.pointerDrag = p.drag.get();
+        p.drag = ExecuteEvents::GetHandler<IDragHandler>(hit.get());
+        d.pointerDrag = p.drag;
     }
 
     if (GameObject* drag = p.drag.get(); drag && !pressed) {
         if (!d.dragging && glm::length(position - d.pressPosition) >= dragThreshold) {
             d.dragging = true;
             ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
-            if (p.press.get() != drag) {
-                if (GameObject* press = p.press.get())
+            if (p.ended)
+                return false;
+            if (p.press.get() != p.drag.get()) {
+                if (GameObject* press = p.press.get()) {
                     ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+                    if (p.ended)
+                        return false;
+                }
                 d.eligibleForClick = false;
                 p.press = nullptr;
                 d.pointerPress = nullptr;
             }
         }
-        if (d.dragging && d.delta != Vector2(0.0f) && p.drag.get())
+        if (d.dragging && d.delta != Vector2(0.0f) && p.drag.get()) {
             ExecuteEvents::Execute<IDragHandler>(p.drag.get(), [&](IDragHandler& h) { h.OnDrag(d); });
+            if (p.ended)
+                return false;
+        }
     }
 
     if (released) {
         if (GameObject* press = p.press.get()) {
             ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-            GameObject* clickTarget = ExecuteEvents::GetHandler<IPointerClickHandler>(hit);
-            if (d.eligibleForClick && clickTarget == press)
-                ExecuteEvents::Execute<IPointerClickHandler>(press,
+            if (p.ended)
+                return false;
+            GameObject* clickTarget = ExecuteEvents::GetHandler<IPointerClickHandler>(hit.get());
+            if (d.eligibleForClick && clickTarget && clickTarget == p.press.get()) {
+                ExecuteEvents::Execute<IPointerClickHandler>(clickTarget,
                                                              [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+                if (p.ended)
+                    return false;
+            }
         }
-        if (d.dragging && p.drag.get())
+        if (d.dragging && p.drag.get()) {
             ExecuteEvents::Execute<IEndDragHandler>(p.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+            if (p.ended)
+                return false;
+        }
         d.dragging = false;
         d.eligibleForClick = false;
         p.press = nullptr;
@@ -183,73 +224,117 @@ void EventSystem::ProcessPointer(Pointer& p, Vector2 position, bool pressed, boo
         d.pointerPress = nullptr;
         d.pointerDrag = nullptr;
     }
+    return true;
+}
+
+EventSystem::PointerPtr EventSystem::PointerFor(int id)
+{
+    PointerPtr& slot = _pointers[id];
+    if (!slot) {
+        slot = std::make_shared<Pointer>();
+        slot->data.pointerId = id;
+    }
+    return slot;
+}
+
+bool EventSystem::EndPointer(const PointerPtr& p, bool release)
+{
+    if (release && !ProcessPointer(*p, p->data.position, false, true))
+        return false;
+    if (!HandleEnterExit(*p, nullptr))
+        return false;
+    if (auto it = _pointers.find(p->data.pointerId); it != _pointers.end() && it->second == p)
+        _pointers.erase(it);
+    return true;
 }
 
 void EventSystem::Process()
 {
-    if (GameObject* selected = _selected.get())
+    // Whatever a handler does to this event system (switching it off, even
+    // destroying it) ends the routing of this frame's input.
+    Ref<EventSystem> self(this);
+    const unsigned generation = _generation;
+    auto stopped = [&] { return !self || _generation != generation; };
+
+    if (GameObject* selected = _selected.get()) {
         ExecuteEvents::Execute<IUpdateSelectedHandler>(selected, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
+        if (stopped())
+            return;
+    }
 
     if (Input::touchCount() > 0) {
         // The mouse pointer leaves while fingers are down.
-        if (auto it = _pointers.find(kMouseId); it != _pointers.end()) {
-            HandleEnterExit(it->second, nullptr);
-            _pointers.erase(it);
-        }
+        if (auto it = _pointers.find(kMouseId); it != _pointers.end())
+            if (PointerPtr mouse = it->second; !EndPointer(mouse, false) || stopped())
+                return;
         for (const Touch& t : Input::touches()) {
-            Pointer& p = _pointers[t.fingerId];
-            p.data.pointerId = t.fingerId;
+            PointerPtr p = PointerFor(t.fingerId);
             bool released = t.phase == TouchPhase::ENDED || t.phase == TouchPhase::CANCELED;
-            ProcessPointer(p, t.position, t.phase == TouchPhase::BEGAN, released);
-            if (released) {
-                HandleEnterExit(p, nullptr);
-                _pointers.erase(t.fingerId);
-            }
+            if (!ProcessPointer(*p, t.position, t.phase == TouchPhase::BEGAN, released) || stopped())
+                return;
+            if (released && (!EndPointer(p, false) || stopped()))
+                return;
         }
         return;
     }
     // Fingers that vanished without an end phase.
-    for (auto it = _pointers.begin(); it != _pointers.end();) {
-        if (it->first != kMouseId) {
-            ProcessPointer(it->second, it->second.data.position, false, true);
-            HandleEnterExit(it->second, nullptr);
-            it = _pointers.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<PointerPtr> vanished;
+    for (const auto& entry : _pointers)
+        if (entry.first != kMouseId)
+            vanished.push_back(entry.second);
+    for (const PointerPtr& p : vanished)
+        if (!EndPointer(p, true) || stopped())
+            return;
     if (!Input::mousePresent()) {
         if (auto it = _pointers.find(kMouseId); it != _pointers.end()) {
-            ProcessPointer(it->second, it->second.data.position, false, true);
-            HandleEnterExit(it->second, nullptr);
-            _pointers.erase(it);
+            PointerPtr mouse = it->second;
+            EndPointer(mouse, true);
         }
         return;
     }
-    Pointer& mouse = _pointers[kMouseId];
-    mouse.data.pointerId = kMouseId;
-    mouse.data.button = 0;
-    ProcessPointer(mouse, Vector2(Input::mousePosition()), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
+    PointerPtr mouse = PointerFor(kMouseId);
+    mouse->data.button = 0;
+    if (!ProcessPointer(*mouse, Vector2(Input::mousePosition()), Input::GetMouseButtonDown(0),
+                        Input::GetMouseButtonUp(0)) ||
+        stopped())
+        return;
     Vector2 scroll = Input::mouseScrollDelta();
     if (scroll != Vector2(0.0f)) {
-        mouse.data.scrollDelta = scroll;
-        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(mouse.data.pointerEnter,
-                                                        [&](IScrollHandler& h) { h.OnScroll(mouse.data); });
-        mouse.data.scrollDelta = Vector2(0.0f);
+        mouse->data.scrollDelta = scroll;
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(mouse->data.pointerEnter.get(),
+                                                        [&](IScrollHandler& h) { h.OnScroll(mouse->data); });
+        mouse->data.scrollDelta = Vector2(0.0f);
     }
 }
 
 void EventSystem::ReleaseAll()
 {
-    for (auto& [id, p] : _pointers) {
+    // Taken out first: a handler called below may switch this event system
+    // on and off again, or start routing afresh.
+    Ref<EventSystem> self(this);
+    std::map<int, PointerPtr> pointers = std::exchange(_pointers, {});
+    ++_generation;
+    for (const auto& entry : pointers)
+        entry.second->ended = true;
+    for (const auto& entry : pointers) {
+        Pointer& p = *entry.second;
         if (GameObject* press = p.press.get())
-            ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+            ExecuteEvents::Execute<IPointerUpHandler>(press, [&p](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
         if (p.data.dragging && p.drag.get())
-            ExecuteEvents::Execute<IEndDragHandler>(p.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(p.data); });
+            ExecuteEvents::Execute<IEndDragHandler>(p.drag.get(), [&p](IEndDragHandler& h) { h.OnEndDrag(p.data); });
         p.data.dragging = false;
-        HandleEnterExit(p, nullptr);
+        p.press = nullptr;
+        p.drag = nullptr;
+        p.data.pointerPress = nullptr;
+        p.data.pointerDrag = nullptr;
+        p.data.pointerEnter = nullptr;
+        std::vector<Ref<GameObject>> hovered = std::move(p.hovered);
+        p.hovered.clear();
+        for (const Ref<GameObject>& o : hovered)
+            if (GameObject* go = o.get())
+                ExecuteEvents::Execute<IPointerExitHandler>(go,
+                                                            [&p](IPointerExitHandler& h) { h.OnPointerExit(p.data); });
     }
-    _pointers.clear();
-    if (!_selectionGuard)
+    if (self && !_selectionGuard)
         SetSelectedGameObject(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/UIBehaviour.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class GameObject;
@@ -71,12 +72,23 @@ private:
         Ref<GameObject> lastPress;
         float lastPressTime = -1.0f;
         bool seen = false;
+        // Let go of by ReleaseAll (the event system switched off or
+        // destroyed by a handler): whatever was routing it stops.
+        bool ended = false;
     };
-    void ProcessPointer(Pointer& p, Vector2 position, bool pressed, bool released);
-    void HandleEnterExit(Pointer& p, GameObject* hit);
+    using PointerPtr = std::shared_ptr<Pointer>;
+    // Each returns false when the pointer was let go of on the way.
+    bool ProcessPointer(Pointer& p, Vector2 position, bool pressed, bool released);
+    bool HandleEnterExit(Pointer& p, GameObject* hit);
+    // Ends a pointer that is no longer there: its release, then its exits.
+    bool EndPointer(const PointerPtr& p, bool release);
+    PointerPtr PointerFor(int id);
     void ReleaseAll();
 
-    std::map<int, Pointer> _pointers;
+    // Held by shared pointer: a handler may let every pointer go while one
+    // of them is being routed.
+    std::map<int, PointerPtr> _pointers;
     Ref<GameObject> _selected;
     bool _selectionGuard = false;
+    unsigned _generation = 0; // counts ReleaseAll calls
 };

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/scene/Ref.h"
 
 class GameObject;
 
 // What a pointer (the mouse or one touch) is doing, handed to the handlers.
-// Positions are screen pixels, origin bottom-left. The object pointers are
-// valid for the duration of the call only.
+// Positions are screen pixels, origin bottom-left. The objects read as null
+// once they have been destroyed.
 struct PointerEventData {
     int pointerId = -1;          // -1 the mouse, otherwise the touch's finger id
     int button = 0;              // 0 left, 1 right, 2 middle
@@ -17,7 +18,7 @@ struct PointerEventData {
     int clickCount = 0;          // 2 for a double click
     bool dragging = false;
     bool eligibleForClick = false;
-    GameObject* pointerEnter = nullptr;   // the object hit under the pointer
-    GameObject* pointerPress = nullptr;   // the object that took the press
-    GameObject* pointerDrag = nullptr;    // the object being dragged
+    Ref<GameObject> pointerEnter;   // the object hit under the pointer
+    Ref<GameObject> pointerPress;   // the object that took the press
+    Ref<GameObject> pointerDrag;    // the object being dragged
 };
