@@ -65,9 +65,11 @@ public:
     // anchor or orbit starts there. Set by the item manager's scene.
     std::function<bool(Vector2)> isOverEditorUI;
 
+    // The per-frame input handling (public so that its cost can be measured alone).
+    void Update() override;
+
 protected:
     void Start() override;
-    void Update() override;
 
 private:
     bool TopActive() const;

@@ -57,6 +57,7 @@ Text* Localized(GameObject* go, const std::string& key, float size = WindowStyle
     auto* binder = go->AddComponent<LocalizedTextSimple>();
     binder->key = key;
     binder->InicializacionManual();
+    binder->UpdateLanguage(); // the editor scene has no start-up publication of its own
     return label;
 }
 
@@ -65,23 +66,29 @@ void Bind(Text* label, const std::string& key)
     auto* binder = label->gameObject()->AddComponent<LocalizedTextSimple>();
     binder->key = key;
     binder->InicializacionManual();
+    binder->UpdateLanguage();
 }
 
 Button* CaptionButton(GameObject* go, const std::string& key, WindowStyle::Kind kind)
 {
     Button* button = WindowStyle::MakeButton(go, "", kind);
     if (Transform* caption = go->transform()->Find("Text")) {
-        auto* binder = caption->gameObject()->AddComponent<LocalizedTextSimple>();
-        binder->key = key;
-        binder->InicializacionManual();
+        Bind(caption->gameObject()->GetComponent<Text>(), key);
     }
     return button;
+}
+
+// The caption of a control in the item panel's narrow columns, at body size.
+void SmallCaption(GameObject* control)
+{
+    for (Text* caption : control->GetComponentsInChildren<Text>())
+        caption->fontSize = WindowStyle::kBody;
 }
 
 // A single-line text field on a framed face.
 InputField* Field(GameObject* go)
 {
-    WindowStyle::Fill(go, WindowStyle::kPanelLine);
+    WindowStyle::Fill(go, WindowStyle::kPanelLine, true); // the pointer focuses the field
     Image* face = WindowStyle::Fill(WindowStyle::Stretched("Face", go->transform(), 1, 1, 1, 1), Vector4(1.0f));
     InputField* field = go->AddComponent<InputField>();
     field->targetGraphic = face;
@@ -228,32 +235,37 @@ void BuildEditorScene()
 
     // Item panel: category buttons and the catalogue's toggles.
     GameObject* itemPanel = Placed("ItemPanel", root, Vector2(0.0f, 1.0f), Vector2(0, -WindowStyle::kBarHeight),
-                                   Vector2(40 * g, 1080.0f - WindowStyle::kBarHeight));
+                                   Vector2(48 * g, 1080.0f - WindowStyle::kBarHeight));
     RectTransform::Get(itemPanel)->anchorMin = Vector2(0.0f, 0.0f);
-    RectTransform::Get(itemPanel)->sizeDelta = Vector2(40 * g, -WindowStyle::kBarHeight);
+    RectTransform::Get(itemPanel)->sizeDelta = Vector2(48 * g, -WindowStyle::kBarHeight);
     WindowStyle::Fill(itemPanel, WindowStyle::kPanel, true);
-    static const std::array<const char*, 5> categories{
-        "vesk_categoryHalls", "vesk_categoryTransport", "vesk_categoryStorage", "vesk_categoryMachines", "vesk_categoryOther"};
-    GameObject* categoryBar = WindowStyle::TopBand("Categories", itemPanel->transform(), WindowStyle::kTouch, g);
+    // The category buttons (their behaviour comes with the catalogue's manager).
+    static const std::array<const char*, 7> categories{"vesk_categoryStock", "vesk_categoryConveyors",
+        "vesk_categoryFoaming", "vesk_categoryCutting", "vesk_categoryMattresses", "vesk_categoryOthers",
+        "vesk_categoryCustomLines"};
+    GameObject* categoryBar = WindowStyle::TopBand("Categories", itemPanel->transform(), 3 * WindowStyle::kTouch + 2 * g, g);
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        GameObject* b = Placed("Category" + std::to_string(i), categoryBar->transform(), Vector2(0.0f, 0.5f),
-                               Vector2(g + static_cast<float>(i) * 7.8f * g, 0), Vector2(7 * g, WindowStyle::kTouch));
-        WindowStyle::MakeButton(b, std::to_string(i + 1), WindowStyle::Kind::CHROME);
-        (void)categories;
+        const float column = static_cast<float>(i % 3), line = static_cast<float>(i / 3);
+        GameObject* b = Placed("Category" + std::to_string(i), categoryBar->transform(), Vector2(0.0f, 1.0f),
+                               Vector2(g + column * 15.5f * g, -line * (WindowStyle::kTouch + g)),
+                               Vector2(15 * g, WindowStyle::kTouch));
+        CaptionButton(b, categories[i], WindowStyle::Kind::CHROME);
+        SmallCaption(b); // three to a row: the body size keeps every caption on one line
     }
-    GameObject* catalogue = WindowStyle::Stretched("Catalogue", itemPanel->transform(), g, 12 * g, g, 8 * g);
+    GameObject* catalogue = WindowStyle::Stretched("Catalogue", itemPanel->transform(), g, 12 * g, g, 22 * g);
     int row = 0;
     for (int type = 0; type < ItemCatalogue::kKindCount; ++type) {
         const ItemCatalogueEntry& entry = ItemCatalogue::Get(type);
         if (entry.printOnly)
             continue;
         GameObject* t = Placed("Item" + std::to_string(type), catalogue->transform(), Vector2(0.0f, 1.0f),
-                               Vector2((row % 2) * 19.5f * g, -(row / 2) * 5.5f * g), Vector2(19 * g, 5 * g));
+                               Vector2((row % 3) * 15.5f * g, -(row / 3) * 5.5f * g), Vector2(15 * g, 5 * g));
         WindowStyle::MakeTab(t, entry.defaultName);
+        SmallCaption(t);
         ++row;
     }
     GameObject* mapToggleObject = Placed("MapToggle", itemPanel->transform(), Vector2(0.0f, 0.0f), Vector2(g, g),
-                                         Vector2(38 * g, WindowStyle::kTouch));
+                                         Vector2(46 * g, WindowStyle::kTouch));
     Text* mapCaption = nullptr;
     Toggle* mapToggle = WindowStyle::MakeTab(mapToggleObject, "", &mapCaption);
     if (mapCaption)
@@ -266,7 +278,7 @@ void BuildEditorScene()
     // Settings panel.
     GameObject* settings = WindowStyle::Centered("SettingsPanel", root, 90 * g, 100 * g);
     WindowStyle::Fill(settings, WindowStyle::kPanel, true);
-    Bind(WindowStyle::TitleBar(settings->transform(), ""), "vesk_layoutSettings");
+    Bind(WindowStyle::TitleBar(settings->transform(), ""), "vesk_settings");
     Button* xButton = WindowStyle::MakeButton(
         Placed("XButton", settings->transform(), Vector2(1.0f, 1.0f), Vector2(-g, -g), Vector2(WindowStyle::kTouch, WindowStyle::kTouch)),
         "X", WindowStyle::Kind::CHROME);
@@ -289,7 +301,7 @@ void BuildEditorScene()
         {"RackLevels", "vesk_rackLevels", 1, 10, [](GeneralManager* m, float v) { m->RackLevels(v); }},
         {"RackRows", "vesk_rackRows", 1, 40, [](GeneralManager* m, float v) { m->RackRows(v); }},
         {"MapWidth", "vesk_mapWidth", 1, 2000, [](GeneralManager* m, float v) { m->MapWidth(v); }},
-        {"MapHeight", "vesk_mapHeight", 1, 2000, [](GeneralManager* m, float v) { m->MapHeight(v); }},
+        {"MapHeight", "vesk_mapDepth", 1, 2000, [](GeneralManager* m, float v) { m->MapHeight(v); }},
     }};
     std::array<Slider*, 6> sliders{};
     std::array<InputField*, 6> fields{};
@@ -318,10 +330,10 @@ void BuildEditorScene()
               WindowStyle::kLabel, TextAnchor::UPPER_LEFT);
     Button* warningYes = CaptionButton(Placed("YesButton", warning->transform(), Vector2(1.0f, 0.0f),
                                               Vector2(-3 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
-                                       "vesk_yes", WindowStyle::Kind::PRIMARY);
+                                       "vesk_accept", WindowStyle::Kind::PRIMARY);
     Button* warningNo = CaptionButton(Placed("NoButton", warning->transform(), Vector2(1.0f, 0.0f),
                                              Vector2(-25 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
-                                      "vesk_no", WindowStyle::Kind::CHROME);
+                                      "vesk_cancel", WindowStyle::Kind::CHROME);
     warning->SetActive(false);
 
     GameObject* info = WindowStyle::Centered("InfoPanel", root, 70 * g, 50 * g);

@@ -25,7 +25,7 @@ InputField* Field(Transform* body, const std::string& name, const std::string& k
     WindowSceneParts::Localize(WindowStyle::Label(caption, "", WindowStyle::kLabel), key);
 
     GameObject* go = WindowStyle::TopBand(name, body, height, top + 4 * g);
-    WindowStyle::Fill(go, WindowStyle::kPanelLine);
+    WindowStyle::Fill(go, WindowStyle::kPanelLine, true); // the pointer focuses the field
     GameObject* face = WindowStyle::Stretched("Face", go->transform(), 1, 1, 1, 1);
     Image* image = WindowStyle::Fill(face, Vector4(1.0f));
     InputField* field = go->AddComponent<InputField>();
