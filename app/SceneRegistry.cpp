@@ -1,8 +1,10 @@
 #include "app/SceneRegistry.h"
 
+#include "editor/EditorScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "services/hub/Managers.h"
+#include "services/hub/SceneNames.h"
 #include "services/startup/InitializeApplication.h"
 #include "services/startup/StartingBehaviour.h"
 #include "services/startup/UpgradeManager.h"
@@ -28,4 +30,5 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     });
     SceneManager::RegisterScene("UI-Windows", BuildWindowsScene);
     SceneManager::RegisterScene("UI-Windows-Viewer", BuildWindowsViewerScene);
+    SceneManager::RegisterScene(SceneNames().editorSceneName, BuildEditorScene);
 }

@@ -1,6 +1,10 @@
 #include "engine/core/Culture.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
 #include <ctime>
 #include <utility>
 
@@ -72,3 +76,94 @@ const Culture& Culture::Current()
 void Culture::SetCurrent(std::shared_ptr<const Culture> culture) { CurrentSlot() = std::move(culture); }
 
 void Culture::Reset() { CurrentSlot().reset(); }
+
+namespace {
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string WithSeparator(std::string text, char separator)
+{
+    for (char& c : text)
+        if (c == '.')
+            c = separator;
+    return text;
+}
+
+} // namespace
+
+std::string Culture::FormatDecimal(float value) const
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return WithSeparator(std::string(buffer, result.ptr), _decimalSeparator);
+}
+
+std::string Culture::FormatFixed2(float value) const
+{
+    if (!std::isfinite(value))
+        return FormatDecimal(value);
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    return WithSeparator(std::string(buffer, result.ptr), _decimalSeparator);
+}
+
+std::optional<float> Culture::ParseDecimal(std::string_view text) const
+{
+    text = Trim(text);
+    std::string plain;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        plain += text[i++];
+    bool digits = false, separator = false, exponent = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            plain += c;
+            digits = true;
+        } else if (c == _decimalSeparator && !separator && !exponent) {
+            plain += '.';
+            separator = true;
+        } else if ((c == 'e' || c == 'E') && digits && !exponent) {
+            plain += 'e';
+            exponent = true;
+            digits = false;
+            if (i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-'))
+                plain += text[++i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    const char* begin = plain.data() + (plain[0] == '+' ? 1 : 0);
+    float value = 0.0f;
+    auto result = std::from_chars(begin, plain.data() + plain.size(), value);
+    if (result.ec != std::errc() || result.ptr != plain.data() + plain.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> Culture::ParseInt32(std::string_view text)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+')
+        return std::nullopt;
+    std::int32_t value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // A calendar day.
 struct CalendarDate {
@@ -28,6 +31,21 @@ public:
     std::string ShortDateToday() const { return ShortDate(Today()); }
     char DecimalSeparator() const { return _decimalSeparator; }
     const std::string& ShortDatePattern() const { return _shortDatePattern; }
+
+    // A float's default decimal text: the shortest digits that read back as
+    // the same float, with this culture's separator (12.5 -> "12,5" in a
+    // comma culture, 25 -> "25"); "NaN", "Infinity", "-Infinity" otherwise.
+    std::string FormatDecimal(float value) const;
+    // Two fixed decimals, rounded (12.5 -> "12,50").
+    std::string FormatFixed2(float value) const;
+    // A decimal number in this culture's format: optional sign, digits with
+    // this culture's separator, optional exponent; surrounding spaces are
+    // allowed. None for anything else, for a value beyond float's range and
+    // for NaN or infinity texts.
+    std::optional<float> ParseDecimal(std::string_view text) const;
+    // A 32-bit whole number: optional sign and digits, surrounding spaces
+    // allowed; none for anything else and for a value out of range.
+    static std::optional<std::int32_t> ParseInt32(std::string_view text);
 
     // The culture in use. Until SetCurrent is called this is the real calendar
     // with the default pattern.

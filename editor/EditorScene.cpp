@@ -1,0 +1,434 @@
+#include "editor/EditorScene.h"
+
+#include "editor/CameraEditor.h"
+#include "editor/GeneralManager.h"
+#include "editor/GridOverlay.h"
+#include "editor/ItemManager.h"
+#include "editor/SettingsPanelLoad.h"
+#include "editor/items/ItemCatalogue.h"
+#include "editor/items/ItemModelRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveFactory.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Destroy.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "services/localization/LocalizedTextSimple.h"
+#include "services/look/WindowStyle.h"
+
+#include <array>
+#include <functional>
+
+namespace {
+
+constexpr float g = WindowStyle::kGrid;
+
+// A box at a corner-anchored place of its parent: anchor and pivot at
+// (ax, ay), offset (x, y), size (w, h), in canvas units.
+GameObject* Placed(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
+{
+    GameObject* go = GameObject::Create(name, parent);
+    RectTransform* rt = RectTransform::Get(go);
+    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+    rt->anchoredPosition = offset;
+    rt->sizeDelta = size;
+    return go;
+}
+
+Text* Localized(GameObject* go, const std::string& key, float size = WindowStyle::kLabel,
+                TextAnchor anchor = TextAnchor::MIDDLE_LEFT, Vector4 color = WindowStyle::kText)
+{
+    Text* label = WindowStyle::Label(go, "", size, anchor, color);
+    auto* binder = go->AddComponent<LocalizedTextSimple>();
+    binder->key = key;
+    binder->InicializacionManual();
+    binder->UpdateLanguage(); // the editor scene has no start-up publication of its own
+    return label;
+}
+
+void Bind(Text* label, const std::string& key)
+{
+    auto* binder = label->gameObject()->AddComponent<LocalizedTextSimple>();
+    binder->key = key;
+    binder->InicializacionManual();
+    binder->UpdateLanguage();
+}
+
+Button* CaptionButton(GameObject* go, const std::string& key, WindowStyle::Kind kind)
+{
+    Button* button = WindowStyle::MakeButton(go, "", kind);
+    if (Transform* caption = go->transform()->Find("Text")) {
+        Bind(caption->gameObject()->GetComponent<Text>(), key);
+    }
+    return button;
+}
+
+// The caption of a control in the item panel's narrow columns, at body size.
+void SmallCaption(GameObject* control)
+{
+    for (Text* caption : control->GetComponentsInChildren<Text>())
+        caption->fontSize = WindowStyle::kBody;
+}
+
+// A single-line text field on a framed face.
+InputField* Field(GameObject* go)
+{
+    WindowStyle::Fill(go, WindowStyle::kPanelLine, true); // the pointer focuses the field
+    Image* face = WindowStyle::Fill(WindowStyle::Stretched("Face", go->transform(), 1, 1, 1, 1), Vector4(1.0f));
+    InputField* field = go->AddComponent<InputField>();
+    field->targetGraphic = face;
+    Text* text = WindowStyle::Label(WindowStyle::Stretched("Text", go->transform(), g, 0, g, 0), "", WindowStyle::kLabel);
+    text->richText = false;
+    field->textComponent = text;
+    return field;
+}
+
+// A horizontal slider: track, fill and handle.
+Slider* MakeSlider(GameObject* go, float min, float max, bool whole)
+{
+    Image* track = WindowStyle::Fill(WindowStyle::Stretched("Track", go->transform(), 0, 2 * g, 0, 2 * g),
+                                     WindowStyle::kPanelLine, true);
+    GameObject* fillArea = WindowStyle::Stretched("FillArea", go->transform(), 0, 2 * g, 0, 2 * g);
+    GameObject* fill = WindowStyle::Stretched("Fill", fillArea->transform());
+    WindowStyle::Fill(fill, WindowStyle::kAccent);
+    GameObject* handleArea = WindowStyle::Stretched("HandleArea", go->transform(), g, 0, g, 0);
+    GameObject* handle = Placed("Handle", handleArea->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(2 * g, 4 * g));
+    RectTransform::Get(handle)->anchorMin = Vector2(0.0f, 0.0f);
+    RectTransform::Get(handle)->anchorMax = Vector2(0.0f, 1.0f);
+    RectTransform::Get(handle)->sizeDelta = Vector2(2 * g, 0.0f);
+    Image* handleImage = WindowStyle::Fill(handle, Vector4(1.0f), true);
+    Slider* slider = go->AddComponent<Slider>();
+    slider->targetGraphic = handleImage;
+    slider->SetColors(WindowStyle::Colors(WindowStyle::Kind::PRIMARY));
+    slider->fillRect = RectTransform::Get(fill);
+    slider->handleRect = RectTransform::Get(handle);
+    (void)track;
+    slider->SetMinValue(min);
+    slider->SetMaxValue(max);
+    slider->SetWholeNumbers(whole);
+    return slider;
+}
+
+std::shared_ptr<Sprite> Icon(const std::string& name, Vector4 color)
+{
+    std::vector<std::uint8_t> rgba(4 * 4 * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<std::uint8_t>(color.r * 255);
+        rgba[i + 1] = static_cast<std::uint8_t>(color.g * 255);
+        rgba[i + 2] = static_cast<std::uint8_t>(color.b * 255);
+        rgba[i + 3] = 255;
+    }
+    return Sprite::FromTexture(std::make_shared<Texture>(4, 4, std::move(rgba)), name);
+}
+
+struct SettingRow {
+    std::string name;
+    std::string key;
+    float min, max;
+    std::function<void(GeneralManager*, float)> set;
+};
+
+} // namespace
+
+void BuildEditorScene()
+{
+    // ---- world ----
+    auto floorMaterial = std::make_shared<Material>("Floor");
+    auto edgeMaterial = std::make_shared<Material>("FloorEdges");
+    edgeMaterial->color = Color(0.22f, 0.24f, 0.27f);
+    auto gridMaterial = std::make_shared<Material>("Grid");
+
+    // The floor: a unit cube centred on its object, top face at y = 0; SetMap
+    // scales it to the map.
+    GameObject* floorRoot = GameObject::Create("FloorRoot");
+    floorRoot->transform()->localPosition = Vector3(0.0f, -0.5f, 0.0f);
+    GameObject* floor = PrimitiveFactory::CreateCube("Floor", floorRoot->transform());
+    floor->layer = Layers::NameToLayer("Floor");
+    floor->GetComponent<MeshRenderer>()->SetSharedMaterial(floorMaterial);
+    GameObject* subFloor = PrimitiveFactory::CreateCube("SubFloor", floorRoot->transform());
+    DestroyImmediate(subFloor->GetComponent<BoxCollider>());
+    subFloor->transform()->localPosition = Vector3(0.0f, -0.02f, 0.0f);
+    subFloor->GetComponent<MeshRenderer>()->SetSharedMaterial(edgeMaterial);
+
+    // The camera's invisible catch plane, far beyond any map.
+    GameObject* catchPlane = GameObject::Create("CameraMoveFloor");
+    catchPlane->layer = Layers::NameToLayer("CameraMoveFloor");
+    catchPlane->AddComponent<BoxCollider>(Vector3(0.0f, -0.005f, 0.0f), Vector3(100000.0f, 0.01f, 100000.0f));
+
+    GameObject* perspectiveObject = GameObject::Create("PerspectiveCamera");
+    Camera* perspective = perspectiveObject->AddComponent<Camera>();
+    perspective->clearFlags = CameraClearFlags::SOLID_COLOR;
+    perspective->backgroundColor = Color(0.86f, 0.88f, 0.90f, 1.0f);
+    perspective->farClipPlane = 3000.0f;
+    perspectiveObject->transform()->SetPosition(Vector3(0.0f, 40.0f, -40.0f));
+    perspectiveObject->transform()->SetEulerAngles(Vector3(45.0f, 0.0f, 0.0f));
+    GridOverlay* perspectiveGrid = perspectiveObject->AddComponent<GridOverlay>();
+    perspectiveGrid->gridMaterial = gridMaterial;
+
+    GameObject* topObject = GameObject::Create("TopCamera");
+    Camera* top = topObject->AddComponent<Camera>();
+    top->orthographic = true;
+    top->orthographicSize = 50.0f;
+    top->clearFlags = CameraClearFlags::SOLID_COLOR;
+    top->backgroundColor = perspective->backgroundColor;
+    top->farClipPlane = 3000.0f;
+    topObject->transform()->SetPosition(Vector3(0.0f, 500.0f, 0.0f));
+    topObject->transform()->SetEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
+    GridOverlay* topGrid = topObject->AddComponent<GridOverlay>();
+    topGrid->gridMaterial = gridMaterial;
+    topObject->SetActive(false);
+
+    GameObject* marker = PrimitiveFactory::CreateCube("RotationMarker");
+    DestroyImmediate(marker->GetComponent<BoxCollider>());
+    marker->transform()->localScale = Vector3(0.4f);
+    marker->SetActive(false);
+
+    // ---- item models (templates, never running) ----
+    GameObject* modelContainer = GameObject::Create("ItemModels");
+    modelContainer->SetActive(false);
+    std::vector<GameObject*> models = ItemModelRegistry::BuildItemModels(modelContainer->transform());
+
+    // ---- UI ----
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* canvasObject = GameObject::Create("EditorCanvas");
+    RectTransform::Get(canvasObject);
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
+    canvas->scaleWithScreenSize = true;
+    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
+    canvas->matchWidthOrHeight = 0.5f;
+    Transform* root = canvasObject->transform();
+
+    // Top bar: exit, camera switch, grid, edges.
+    GameObject* topBar = WindowStyle::TopBand("TopBar", root, WindowStyle::kBarHeight);
+    WindowStyle::Fill(topBar, WindowStyle::kChromeDark, true);
+    Button* exitButton = CaptionButton(
+        Placed("ExitButton", topBar->transform(), Vector2(1.0f, 0.5f), Vector2(-g, 0), Vector2(20 * g, WindowStyle::kTouch)),
+        "vesk_exit", WindowStyle::Kind::CHROME);
+    GameObject* switchObject =
+        Placed("CameraSwitchButton", topBar->transform(), Vector2(0.5f), Vector2(-4 * g, 0), Vector2(WindowStyle::kTouch, WindowStyle::kTouch));
+    Button* switchButton = WindowStyle::MakeButton(switchObject, "", WindowStyle::Kind::CHROME);
+    GameObject* switchIconObject = WindowStyle::Stretched("Icon", switchObject->transform(), g, g, g, g);
+    Image* switchIcon = WindowStyle::Fill(switchIconObject, Vector4(1.0f));
+    GameObject* edgesObject =
+        Placed("EdgesButton", topBar->transform(), Vector2(0.5f), Vector2(4 * g, 0), Vector2(WindowStyle::kTouch, WindowStyle::kTouch));
+    Button* edgesButton = WindowStyle::MakeButton(edgesObject, "", WindowStyle::Kind::CHROME);
+    Image* edgesIcon = WindowStyle::Fill(WindowStyle::Stretched("Icon", edgesObject->transform(), g, g, g, g), Vector4(1.0f));
+    GameObject* gridObject =
+        Placed("GridToggle", topBar->transform(), Vector2(0.5f), Vector2(12 * g, 0), Vector2(WindowStyle::kTouch, WindowStyle::kTouch));
+    Toggle* gridToggle = WindowStyle::MakeTab(gridObject, "#");
+
+    // Item panel: category buttons and the catalogue's toggles.
+    GameObject* itemPanel = Placed("ItemPanel", root, Vector2(0.0f, 1.0f), Vector2(0, -WindowStyle::kBarHeight),
+                                   Vector2(48 * g, 1080.0f - WindowStyle::kBarHeight));
+    RectTransform::Get(itemPanel)->anchorMin = Vector2(0.0f, 0.0f);
+    RectTransform::Get(itemPanel)->sizeDelta = Vector2(48 * g, -WindowStyle::kBarHeight);
+    WindowStyle::Fill(itemPanel, WindowStyle::kPanel, true);
+    // The category buttons (their behaviour comes with the catalogue's manager).
+    static const std::array<const char*, 7> categories{"vesk_categoryStock", "vesk_categoryConveyors",
+        "vesk_categoryFoaming", "vesk_categoryCutting", "vesk_categoryMattresses", "vesk_categoryOthers",
+        "vesk_categoryCustomLines"};
+    GameObject* categoryBar = WindowStyle::TopBand("Categories", itemPanel->transform(), 3 * WindowStyle::kTouch + 2 * g, g);
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const float column = static_cast<float>(i % 3), line = static_cast<float>(i / 3);
+        GameObject* b = Placed("Category" + std::to_string(i), categoryBar->transform(), Vector2(0.0f, 1.0f),
+                               Vector2(g + column * 15.5f * g, -line * (WindowStyle::kTouch + g)),
+                               Vector2(15 * g, WindowStyle::kTouch));
+        CaptionButton(b, categories[i], WindowStyle::Kind::CHROME);
+        SmallCaption(b); // three to a row: the body size keeps every caption on one line
+    }
+    GameObject* catalogue = WindowStyle::Stretched("Catalogue", itemPanel->transform(), g, 12 * g, g, 22 * g);
+    int row = 0;
+    for (int type = 0; type < ItemCatalogue::kKindCount; ++type) {
+        const ItemCatalogueEntry& entry = ItemCatalogue::Get(type);
+        if (entry.printOnly)
+            continue;
+        GameObject* t = Placed("Item" + std::to_string(type), catalogue->transform(), Vector2(0.0f, 1.0f),
+                               Vector2((row % 3) * 15.5f * g, -(row / 3) * 5.5f * g), Vector2(15 * g, 5 * g));
+        WindowStyle::MakeTab(t, entry.defaultName);
+        SmallCaption(t);
+        ++row;
+    }
+    GameObject* mapToggleObject = Placed("MapToggle", itemPanel->transform(), Vector2(0.0f, 0.0f), Vector2(g, g),
+                                         Vector2(46 * g, WindowStyle::kTouch));
+    Text* mapCaption = nullptr;
+    Toggle* mapToggle = WindowStyle::MakeTab(mapToggleObject, "", &mapCaption);
+    if (mapCaption)
+        Bind(mapCaption, "vesk_floorImage");
+
+    // Lock over the editor while the settings are open.
+    GameObject* lockPanel = WindowStyle::Stretched("LockEditorPanel", root);
+    WindowStyle::Fill(lockPanel, WindowStyle::kBackdrop, true);
+
+    // Settings panel.
+    GameObject* settings = WindowStyle::Centered("SettingsPanel", root, 90 * g, 100 * g);
+    WindowStyle::Fill(settings, WindowStyle::kPanel, true);
+    Bind(WindowStyle::TitleBar(settings->transform(), ""), "vesk_settings");
+    Button* xButton = WindowStyle::MakeButton(
+        Placed("XButton", settings->transform(), Vector2(1.0f, 1.0f), Vector2(-g, -g), Vector2(WindowStyle::kTouch, WindowStyle::kTouch)),
+        "X", WindowStyle::Kind::CHROME);
+
+    GameObject* dropdownObject = Placed("MapSizeSettingDropdown", settings->transform(), Vector2(0.0f, 1.0f),
+                                        Vector2(3 * g, -10 * g), Vector2(84 * g, WindowStyle::kTouch));
+    WindowStyle::Fill(dropdownObject, WindowStyle::kPanelLine, true);
+    Dropdown* dropdown = dropdownObject->AddComponent<Dropdown>();
+    dropdown->captionText = WindowStyle::Label(WindowStyle::Stretched("Label", dropdownObject->transform(), g, 0, g, 0), "");
+
+    GameObject* direct = Placed("MapSizeSetDirect", settings->transform(), Vector2(0.0f, 1.0f), Vector2(0, -17 * g),
+                                Vector2(90 * g, 66 * g));
+    GameObject* fromReference = Placed("MapSizeSetFromReference", settings->transform(), Vector2(0.0f, 1.0f),
+                                       Vector2(0, -17 * g), Vector2(90 * g, 66 * g));
+    fromReference->SetActive(false);
+
+    const std::array<SettingRow, 6> rows{{
+        {"BlockLength", "vesk_blockLength", 1, 200, [](GeneralManager* m, float v) { m->BlockLength(v); }},
+        {"BlocksPerRack", "vesk_blocksPerRack", 1, 10, [](GeneralManager* m, float v) { m->BlocksPerRack(v); }},
+        {"RackLevels", "vesk_rackLevels", 1, 10, [](GeneralManager* m, float v) { m->RackLevels(v); }},
+        {"RackRows", "vesk_rackRows", 1, 40, [](GeneralManager* m, float v) { m->RackRows(v); }},
+        {"MapWidth", "vesk_mapWidth", 1, 2000, [](GeneralManager* m, float v) { m->MapWidth(v); }},
+        {"MapHeight", "vesk_mapDepth", 1, 2000, [](GeneralManager* m, float v) { m->MapHeight(v); }},
+    }};
+    std::array<Slider*, 6> sliders{};
+    std::array<InputField*, 6> fields{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = -static_cast<float>(i) * 11 * g;
+        Localized(Placed(rows[i].name + "Label", direct->transform(), Vector2(0.0f, 1.0f), Vector2(3 * g, y),
+                         Vector2(30 * g, 4 * g)),
+                  rows[i].key);
+        sliders[i] = MakeSlider(Placed(rows[i].name + "Slider", direct->transform(), Vector2(0.0f, 1.0f),
+                                       Vector2(3 * g, y - 4 * g), Vector2(60 * g, 6 * g)),
+                                rows[i].min, rows[i].max, i < 4);
+        fields[i] = Field(Placed(rows[i].name + "InputField", direct->transform(), Vector2(0.0f, 1.0f),
+                                 Vector2(66 * g, y - 4 * g), Vector2(21 * g, 6 * g)));
+    }
+
+    Button* saveButton = CaptionButton(Placed("SaveButton", settings->transform(), Vector2(1.0f, 0.0f),
+                                              Vector2(-3 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
+                                       "vesk_save", WindowStyle::Kind::PRIMARY);
+    Button* cancelButton = CaptionButton(Placed("CancelButton", settings->transform(), Vector2(1.0f, 0.0f),
+                                                Vector2(-25 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
+                                         "vesk_cancel", WindowStyle::Kind::CHROME);
+
+    GameObject* warning = WindowStyle::Centered("SettingsWarningPanel", root, 70 * g, 30 * g);
+    WindowStyle::Fill(warning, WindowStyle::kPanel, true);
+    Localized(WindowStyle::Stretched("Text", warning->transform(), 3 * g, 10 * g, 3 * g, 3 * g), "vesk_settingsWarning",
+              WindowStyle::kLabel, TextAnchor::UPPER_LEFT);
+    Button* warningYes = CaptionButton(Placed("YesButton", warning->transform(), Vector2(1.0f, 0.0f),
+                                              Vector2(-3 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
+                                       "vesk_accept", WindowStyle::Kind::PRIMARY);
+    Button* warningNo = CaptionButton(Placed("NoButton", warning->transform(), Vector2(1.0f, 0.0f),
+                                             Vector2(-25 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
+                                      "vesk_cancel", WindowStyle::Kind::CHROME);
+    warning->SetActive(false);
+
+    GameObject* info = WindowStyle::Centered("InfoPanel", root, 70 * g, 50 * g);
+    WindowStyle::Fill(info, WindowStyle::kPanel, true);
+    info->SetActive(false);
+    GameObject* mapOK = Placed("MapLoadedOK", itemPanel->transform(), Vector2(1.0f, 0.0f), Vector2(-g, 8 * g), Vector2(2 * g, 2 * g));
+    WindowStyle::Fill(mapOK, Vector4(0.2f, 0.7f, 0.2f, 1.0f));
+    GameObject* mapError = Placed("MapLoadedERROR", itemPanel->transform(), Vector2(1.0f, 0.0f), Vector2(-g, 8 * g), Vector2(2 * g, 2 * g));
+    WindowStyle::Fill(mapError, WindowStyle::kDanger);
+
+    // ---- components, references, the manager last ----
+    GameObject* editor = GameObject::Create("Editor");
+    editor->SetActive(false);
+    ItemManager* items = editor->AddComponent<ItemManager>();
+    for (GameObject* model : models)
+        items->itemModels.emplace_back(model);
+    items->mapToggle = mapToggle;
+
+    CameraEditor* camera = editor->AddComponent<CameraEditor>();
+    camera->perspectiveCamera = perspective;
+    camera->topCamera = top;
+    camera->viewpointButton = switchIcon;
+    camera->perspectiveIcon = Icon("PerspectiveIcon", Vector4(0.95f, 0.95f, 0.95f, 1.0f));
+    camera->ortographicIcon = Icon("OrtographicIcon", Vector4(0.98f, 0.70f, 0.20f, 1.0f));
+    camera->rotationMarkerPrefab = marker;
+    RectTransform* itemPanelRect = RectTransform::Get(itemPanel);
+    RectTransform* topBarRect = RectTransform::Get(topBar);
+    camera->isOverEditorUI = [itemPanelRect, topBarRect](Vector2 screen) {
+        return (itemPanelRect && itemPanelRect->ContainsScreenPoint(screen))
+            || (topBarRect && topBarRect->ContainsScreenPoint(screen));
+    };
+
+    SettingsPanelLoad* panelLoad = settings->AddComponent<SettingsPanelLoad>();
+    for (std::size_t i = 0; i < 6; ++i) {
+        panelLoad->sliders[i] = sliders[i];
+        panelLoad->inputFields[i] = fields[i];
+    }
+
+    GeneralManager* manager = editor->AddComponent<GeneralManager>();
+    manager->itemManager = items;
+    manager->cameraEditor = camera;
+    manager->grid = perspectiveGrid;
+    manager->floor = floor;
+    manager->floorSetToggle = mapToggle;
+    manager->subFloor = subFloor;
+    manager->settingsPanel = settings;
+    manager->settingsPanelCancelButton = cancelButton;
+    manager->settingsPanelXButton = xButton;
+    manager->settingsWarningPanel = warning;
+    manager->infoPanel = info;
+    manager->lockEditorPanel = lockPanel;
+    manager->mapLoadedOK = mapOK;
+    manager->mapLoadedERROR = mapError;
+    manager->mapSizeSettingDropdown = dropdown;
+    manager->mapSizeSetDirect = direct;
+    manager->mapSizeSetFromReference = fromReference;
+    manager->mapWidthSlider = sliders[4];
+    manager->mapWidthInputField = fields[4];
+    manager->mapHeightSlider = sliders[5];
+    manager->mapHeightInputField = fields[5];
+    manager->mapEdgesButton = edgesIcon;
+    manager->showEdgesIcon = Icon("ShowEdgesIcon", Vector4(0.95f, 0.95f, 0.95f, 1.0f));
+    manager->hideEdgesIcon = Icon("HideEdgesIcon", Vector4(0.45f, 0.45f, 0.45f, 1.0f));
+    manager->gridMaterial = gridMaterial;
+    manager->floorMaterial = floorMaterial;
+    edgesIcon->sprite = manager->showEdgesIcon;
+
+    // Scene controls call the components' public operations.
+    exitButton->onClick.AddListener([manager] { manager->ExitEditor(); });
+    switchButton->onClick.AddListener([camera] { camera->SwitchCameraMode(); });
+    edgesButton->onClick.AddListener([manager] { manager->ToggleFloorEdges(); });
+    gridToggle->onValueChanged.AddListener([manager](bool on) { manager->EnableGrid(on); });
+    mapToggle->onValueChanged.AddListener([manager](bool on) { manager->SetFloorTexture(on); });
+    dropdown->onValueChanged.AddListener([manager](int option) { manager->MapSizeSettingOption(option); });
+    saveButton->onClick.AddListener([manager] { manager->SaveSettingsPanelButton(); });
+    cancelButton->onClick.AddListener([manager] { manager->CloseSettingsPanel(false); });
+    xButton->onClick.AddListener([manager] { manager->CloseSettingsPanel(false); });
+    warningYes->onClick.AddListener([manager] { manager->CloseSettingsPanel(true); });
+    warningNo->onClick.AddListener([warning] { warning->SetActive(false); });
+    for (std::size_t i = 0; i < 6; ++i) {
+        auto set = rows[i].set;
+        Slider* slider = sliders[i];
+        InputField* field = fields[i];
+        slider->onValueChanged.AddListener([manager, set, field](float v) {
+            set(manager, v);
+            field->SetTextWithoutNotify(SettingsPanelLoad::Text(v));
+        });
+        field->onEndEdit.AddListener([manager, set, slider, field](const std::string& text) {
+            // Text that is no number leaves the setting; the field shows it again.
+            if (auto v = SettingsPanelLoad::Parse(text)) {
+                set(manager, *v);
+                slider->SetValueWithoutNotify(*v);
+            }
+            (void)field;
+        });
+    }
+    editor->SetActive(true);
+}

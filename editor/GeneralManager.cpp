@@ -1,0 +1,518 @@
+#include "editor/GeneralManager.h"
+
+#include "editor/CameraEditor.h"
+#include "editor/GridOverlay.h"
+#include "editor/ItemManager.h"
+#include "editor/items/Item_Info.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "services/database/DataService.h"
+#include "services/database/DatabaseManager.h"
+#include "services/hub/Managers.h"
+#include "services/loader/LoaderManager.h"
+#include "services/localization/LocalizationManager.h"
+#include "services/messages/MessageManager.h"
+#include "services/session/SessionManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool SameColor(const Color& a, const Color& b)
+{
+    return std::fabs(a.r - b.r) < 1e-4f && std::fabs(a.g - b.g) < 1e-4f && std::fabs(a.b - b.b) < 1e-4f;
+}
+
+bool Within(float v, float min, float max) { return v >= min && v <= max; } // false for NaN
+
+} // namespace
+
+const std::vector<std::pair<Color, Color>>& GeneralManager::ColorTable()
+{
+    static const std::vector<std::pair<Color, Color>> table{
+        {Color(0.32f, 0.59f, 0.78f), Color(0.372f, 0.44f, 0.69f)},   // blue
+        {Color(0.1f, 0.84f, 0.1f), Color(0.247f, 0.384f, 0.247f)},   // green
+        {Color(1.0f, 0.57f, 0.57f), Color(0.545f, 0.317f, 0.317f)},  // red
+        {Color(0.5f, 0.5f, 0.5f), Color(0.317f, 0.317f, 0.317f)},    // gray
+    };
+    return table;
+}
+
+GeneralManager::GeneralManager() = default;
+
+void GeneralManager::Awake()
+{
+    // One manager per scene: a later one removes itself.
+    Singleton<GeneralManager>::Awake();
+}
+
+void GeneralManager::Start()
+{
+    if (Instance() != this)
+        return;
+    OpenConfiguration();
+}
+
+DataService* GeneralManager::Data() const
+{
+    Managers* hub = Managers::instance.get();
+    return hub && hub->database ? hub->database->dataservice.get() : nullptr;
+}
+
+Configuracion* GeneralManager::Current() const
+{
+    Managers* hub = Managers::instance.get();
+    if (!hub || !hub->sessionManager || !hub->sessionManager->currentConfiguracion)
+        return nullptr;
+    return &*hub->sessionManager->currentConfiguracion;
+}
+
+bool GeneralManager::HasLayoutRecord() const
+{
+    const Configuracion* current = Current();
+    return current && current->binario_escena && !current->binario_escena->empty();
+}
+
+ItemDictionary* GeneralManager::SceneItemDictionary()
+{
+    return itemManager ? &itemManager->itemDictionary : nullptr;
+}
+
+void GeneralManager::ShowMessage(int code, const std::string& argument, bool backToLoading)
+{
+    Managers* hub = Managers::instance.get();
+    MessageManager* messages = hub ? hub->messages.get() : nullptr;
+    std::string text = messages ? messages->GetMessage(code) : std::string();
+    if (auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, argument);
+    if (!messages) {
+        Log::Error("Message " + std::to_string(code) + " cannot be shown: the scene has no message service.");
+        if (backToLoading)
+            ExitEditor();
+        return;
+    }
+    if (backToLoading)
+        messages->PopupInfo([this] { ExitEditor(); }, text);
+    else
+        messages->PopupInfo(text);
+}
+
+void GeneralManager::SetDropdownOptions(bool withReference)
+{
+    if (!mapSizeSettingDropdown)
+        return;
+    std::vector<Dropdown::OptionData> options{{dropdownOptionData0, nullptr}};
+    if (withReference)
+        options.push_back({dropdownOptionData1, nullptr});
+    mapSizeSettingDropdown->SetOptions(std::move(options));
+}
+
+void GeneralManager::OpenConfiguration()
+{
+    colorDictionary = ColorTable();
+    saveData.itemSaveDictionary = ItemSaveDictionary();
+
+    Managers* hub = Managers::instance.get();
+    LocalizationManager* localization = hub ? hub->localization.get() : nullptr;
+    dropdownOptionData0 = localization ? localization->GetLocalizedValue("vesk_mapSizeDirect") : "vesk_mapSizeDirect";
+    dropdownOptionData1 =
+        localization ? localization->GetLocalizedValue("vesk_mapSizeFromReference") : "vesk_mapSizeFromReference";
+
+    if (HasLayoutRecord()) {
+        if (settingsPanel)
+            settingsPanel->SetActive(false);
+        if (lockEditorPanel)
+            lockEditorPanel->SetActive(false);
+        try {
+            LoadDataFromDatabase();
+        } catch (const std::exception& e) {
+            // Nothing of the record is trusted and nothing is ever written back.
+            _bLayoutUnreadable = true;
+            Log::Error(std::string("The layout of this configuration cannot be read: ") + e.what());
+            if (lockEditorPanel)
+                lockEditorPanel->SetActive(true);
+            ShowMessage(kMessageUnreadableLayout, {}, true);
+            return;
+        }
+        LoadImageFromDatabase();
+        if (floorTexture) {
+            if (floorSetToggle)
+                floorSetToggle->SetInteractable(true);
+            SetFloorTexture(true);
+            if (mapLoadedOK)
+                mapLoadedOK->SetActive(true);
+            if (mapLoadedERROR)
+                mapLoadedERROR->SetActive(false);
+            SetDropdownOptions(true);
+        } else {
+            if (floorSetToggle)
+                floorSetToggle->SetInteractable(false);
+            SetFloorTexture(false);
+            SetDropdownOptions(false);
+        }
+        LoadValuesFromSavedData();
+        if (itemManager) {
+            itemManager->InitializeItemDictionary();
+            const SaveData& d = saveData;
+            const int skipped = itemManager->SpawnLoadedItems(d.blockLength, d.blocksPerRack, d.rackLevels,
+                d.rackRows, d.mapWidth, d.mapHeight, d.itemSaveDictionary);
+            if (skipped > 0)
+                ShowMessage(kMessageItemsNotShown, std::to_string(skipped));
+        }
+    } else {
+        if (settingsPanel)
+            settingsPanel->SetActive(true);
+        if (lockEditorPanel)
+            lockEditorPanel->SetActive(true);
+        if (settingsPanelCancelButton)
+            settingsPanelCancelButton->SetInteractable(false);
+        if (settingsPanelXButton)
+            settingsPanelXButton->SetInteractable(false);
+        if (itemManager)
+            itemManager->InitializeItemDictionary();
+        if (floorSetToggle)
+            floorSetToggle->SetInteractable(false);
+        if (mapLoadedOK)
+            mapLoadedOK->SetActive(false);
+        if (mapLoadedERROR)
+            mapLoadedERROR->SetActive(true);
+        SetDropdownOptions(false);
+    }
+
+    if (gridMaterial)
+        gridMaterial->color = colorDictionary[0].first;
+    ApplyFloorColor();
+    if (grid)
+        grid->SetEnabled(false);
+}
+
+void GeneralManager::SaveItems(const ItemSaveDictionary& saveDictionary)
+{
+    saveData.itemSaveDictionary = saveDictionary;
+    SaveDataToDatabase();
+}
+
+void GeneralManager::SaveDataToDatabase()
+{
+    if (_bLayoutUnreadable)
+        throw LayoutRecordError("the stored layout could not be read; it is not overwritten");
+    Configuracion* current = Current();
+    DataService* data = Data();
+    if (!current || !data)
+        throw std::runtime_error("no configuration is open");
+    current->binario_escena = SerializeSaveData(saveData);
+    if (data->UpdateConfiguracion(*current) != 1)
+        throw std::runtime_error("configuration " + std::to_string(current->local_id) + " is not stored on this device");
+}
+
+void GeneralManager::SaveSettings()
+{
+    saveData.blockLength = static_cast<std::int32_t>(_blockLength);
+    saveData.blocksPerRack = static_cast<std::int32_t>(_blocksPerRack);
+    saveData.rackLevels = static_cast<std::int32_t>(_rackLevels);
+    saveData.rackRows = static_cast<std::int32_t>(_rackRows);
+    saveData.mapWidth = static_cast<std::int32_t>(_mapWidth);
+    saveData.mapHeight = static_cast<std::int32_t>(_mapHeight);
+    SaveDataToDatabase();
+}
+
+void GeneralManager::DeleteItem(const std::string& key) { saveData.itemSaveDictionary.Remove(key); }
+
+void GeneralManager::LoadDataFromDatabase()
+{
+    const Configuracion* current = Current();
+    if (!current || !current->binario_escena)
+        throw LayoutRecordError("the configuration has no layout record");
+    saveData = DeserializeSaveData(*current->binario_escena);
+}
+
+void GeneralManager::LoadImageFromDatabase()
+{
+    const Configuracion* current = Current();
+    if (!current || !current->binario_imagen || current->binario_imagen->empty())
+        return;
+    auto texture = std::make_shared<Texture>(2048, 2048);
+    try {
+        texture->LoadImage(*current->binario_imagen);
+        floorTexture = texture;
+    } catch (const std::exception& e) {
+        // The bytes stay stored as they are; the floor shows its colour.
+        Log::Error(std::string("The floor picture of this configuration cannot be shown: ") + e.what());
+    }
+}
+
+void GeneralManager::LoadValuesFromSavedData()
+{
+    _blockLength = static_cast<float>(saveData.blockLength);
+    _blocksPerRack = static_cast<float>(saveData.blocksPerRack);
+    _rackLevels = static_cast<float>(saveData.rackLevels);
+    _rackRows = static_cast<float>(saveData.rackRows);
+    _mapWidth = static_cast<float>(saveData.mapWidth);
+    _mapHeight = static_cast<float>(saveData.mapHeight);
+    SetMap();
+}
+
+void GeneralManager::SetMap()
+{
+    const float w = _mapWidth, h = _mapHeight;
+    if (grid)
+        grid->SetDimensions(static_cast<int>(w), static_cast<int>(h));
+    if (floor)
+        floor->transform()->localScale = Vector3(w, 1.0f, h);
+    if (subFloor)
+        subFloor->transform()->localScale = Vector3(1.5f * w, 1.0f, 1.5f * h);
+    if (cameraEditor) {
+        const float largest = std::max(w, h);
+        cameraEditor->zoomMaxLimitOrtographic = std::clamp(42.0f + 0.25f * largest, 42.0f, 215.0f);
+        cameraEditor->zoomMaxLimitPerspective = std::clamp(largest, 100.0f, 500.0f);
+    }
+}
+
+bool GeneralManager::SettingsPanelCanBeClosed() const
+{
+    return Within(_blockLength, _blockLengthMin, _blockLengthMax)
+        && Within(_blocksPerRack, _blocksPerRackMin, _blocksPerRackMax)
+        && Within(_rackLevels, _rackLevelsMin, _rackLevelsMax) && Within(_rackRows, _rackRowsMin, _rackRowsMax)
+        && Within(_mapWidth, _mapWidthMin, _mapWidthMax) && Within(_mapHeight, _mapHeightMin, _mapHeightMax);
+}
+
+void GeneralManager::SaveSettingsPanelButton()
+{
+    if (HasLayoutRecord()) {
+        if (settingsWarningPanel)
+            settingsWarningPanel->SetActive(true);
+        return;
+    }
+    CloseSettingsPanel(true);
+}
+
+void GeneralManager::CloseSettingsPanel(bool bSave)
+{
+    if (!SettingsPanelCanBeClosed())
+        return;
+    if (bSave) {
+        const bool firstConfirmation = settingsPanelCancelButton && !settingsPanelCancelButton->IsInteractable();
+        const SaveData previousSaveData = saveData;
+        Configuracion* current = Current();
+        const std::optional<std::vector<std::uint8_t>> previousBytes =
+            current ? current->binario_escena : std::nullopt;
+
+        if (firstConfirmation) {
+            settingsPanelCancelButton->SetInteractable(true);
+            if (settingsPanelXButton)
+                settingsPanelXButton->SetInteractable(true);
+        }
+        if (itemManager)
+            itemManager->StopAnimations();
+        if (settingsPanel)
+            settingsPanel->SetActive(false);
+        SetMap();
+        if (itemManager)
+            itemManager->UpdateAllItems();
+        try {
+            SaveSettings();
+        } catch (const std::exception& e) {
+            // Nothing is lost: the record and the configuration go back to
+            // what they held, and the panel stays open for another try.
+            Log::Error(std::string("The layout settings could not be saved: ") + e.what());
+            saveData = previousSaveData;
+            if (current)
+                current->binario_escena = previousBytes;
+            if (firstConfirmation) {
+                settingsPanelCancelButton->SetInteractable(false);
+                if (settingsPanelXButton)
+                    settingsPanelXButton->SetInteractable(false);
+            }
+            if (settingsWarningPanel)
+                settingsWarningPanel->SetActive(false);
+            if (settingsPanel)
+                settingsPanel->SetActive(true);
+            ShowMessage(kMessageSettingsNotSaved);
+            return;
+        }
+        SetFloorTexture(floorSetToggle && floorSetToggle->isOn());
+    } else {
+        if (settingsPanel)
+            settingsPanel->SetActive(false);
+        LoadValuesFromSavedData();
+    }
+    if (settingsWarningPanel)
+        settingsWarningPanel->SetActive(false);
+    if (lockEditorPanel)
+        lockEditorPanel->SetActive(false);
+    _bUIFocused = false;
+}
+
+void GeneralManager::MapSizeSettingOption(int option)
+{
+    if (option == 0) {
+        if (mapSizeSetDirect)
+            mapSizeSetDirect->SetActive(true);
+        if (mapSizeSetFromReference)
+            mapSizeSetFromReference->SetActive(false);
+        const float w = _mapWidth, h = _mapHeight;
+        if (mapWidthInputField)
+            mapWidthInputField->SetText(std::to_string(static_cast<std::int32_t>(w)));
+        if (mapHeightInputField)
+            mapHeightInputField->SetText(std::to_string(static_cast<std::int32_t>(h)));
+        if (mapWidthSlider)
+            mapWidthSlider->SetValue(w);
+        if (mapHeightSlider)
+            mapHeightSlider->SetValue(h);
+    } else {
+        if (mapSizeSetFromReference)
+            mapSizeSetFromReference->SetActive(true);
+        if (mapSizeSetDirect)
+            mapSizeSetDirect->SetActive(false);
+    }
+}
+
+Color GeneralManager::PairedFloorColor() const
+{
+    const Color current = gridMaterial ? gridMaterial->color : colorDictionary.front().first;
+    for (const auto& [gridColor, floorColor] : colorDictionary)
+        if (SameColor(gridColor, current))
+            return floorColor;
+    return ColorTable().front().second;
+}
+
+void GeneralManager::ApplyFloorColor()
+{
+    if (!floorMaterial)
+        return;
+    floorMaterial->color = floorSetToggle && floorSetToggle->isOn() ? Color::white() : PairedFloorColor();
+}
+
+void GeneralManager::SetFloorTexture(bool bSet)
+{
+    if (bSet) {
+        if (!floorTexture)
+            return;
+        if (floorMaterial) {
+            floorMaterial->mainTexture = floorTexture;
+            floorMaterial->color = Color::white();
+        }
+        if (floorSetToggle)
+            floorSetToggle->SetIsOnWithoutNotify(true);
+    } else {
+        if (floorSetToggle)
+            floorSetToggle->SetIsOnWithoutNotify(false);
+        if (floorMaterial) {
+            floorMaterial->mainTexture = nullptr;
+            floorMaterial->color = PairedFloorColor();
+        }
+    }
+}
+
+void GeneralManager::SetFloorTextureKeys()
+{
+    if (!Input::GetKeyDown(KeyCode::M) || _bUIFocused)
+        return;
+    if (!itemManager || !itemManager->mapToggle || !itemManager->mapToggle->IsInteractable())
+        return;
+    SetFloorTexture(!(floorSetToggle && floorSetToggle->isOn()));
+}
+
+void GeneralManager::ToggleFloorEdges()
+{
+    if (_floorEdgesActive)
+        DeactivateFloorEdges();
+    else
+        ActivateFloorEdges();
+}
+
+void GeneralManager::DeactivateFloorEdges()
+{
+    _floorEdgesActive = false;
+    if (subFloor)
+        if (auto* renderer = subFloor->GetComponent<MeshRenderer>())
+            renderer->SetEnabled(false);
+    if (mapEdgesButton)
+        mapEdgesButton->sprite = hideEdgesIcon;
+}
+
+void GeneralManager::ActivateFloorEdges()
+{
+    _floorEdgesActive = true;
+    if (subFloor)
+        if (auto* renderer = subFloor->GetComponent<MeshRenderer>())
+            renderer->SetEnabled(true);
+    if (mapEdgesButton)
+        mapEdgesButton->sprite = showEdgesIcon;
+}
+
+void GeneralManager::EnableGrid(bool bEnable)
+{
+    if (grid)
+        grid->SetEnabled(bEnable);
+}
+
+void GeneralManager::ChangeGridColor(int index)
+{
+    if (index >= 0 && index < static_cast<int>(colorDictionary.size()) && gridMaterial)
+        gridMaterial->color = colorDictionary[static_cast<std::size_t>(index)].first;
+    ApplyFloorColor();
+}
+
+void GeneralManager::InfoPanel(bool bActive)
+{
+    if (infoPanel)
+        infoPanel->SetActive(bActive);
+}
+
+void GeneralManager::ExitEditor()
+{
+    Managers* hub = Managers::instance.get();
+    if (hub && hub->loader)
+        hub->loader->LoadScene("Loading");
+    else
+        Log::Error("The editor cannot be left: the scene has no loader.");
+}
+
+void GeneralManager::RenameCustomLine(CustomLineData& customLine, const std::string& newName)
+{
+    if (DataService* data = Data())
+        data->RenameCustomLine(customLine, newName);
+}
+
+void GeneralManager::DeleteCustomLine(const CustomLineData& customLine)
+{
+    if (DataService* data = Data())
+        data->DeleteCustomLine(customLine);
+}
+
+void GeneralManager::WatchTextFocus()
+{
+    // The scene's text fields hold the input focus while they are being
+    // typed into; the key handlers of the editor stay quiet meanwhile.
+    EventSystem* events = EventSystem::current();
+    GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    const bool focused = field && field->isFocused();
+    if (focused) {
+        _bUIFocused = true;
+        _bFocusFromField = true;
+    } else if (_bFocusFromField) {
+        _bUIFocused = false;
+        _bFocusFromField = false;
+    }
+}
+
+void GeneralManager::Update()
+{
+    WatchTextFocus();
+    SetFloorTextureKeys();
+}

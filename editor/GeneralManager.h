@@ -1,0 +1,166 @@
+#pragma once
+
+#include "editor/items/ItemScene.h"
+#include "engine/math/Math.h"
+#include "engine/math/Color.h"
+#include "services/LayoutRecord.h"
+#include "services/hub/Singleton.h"
+#include "services/records/CustomLineData.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Button;
+class CameraEditor;
+struct Configuracion;
+class DataService;
+class Dropdown;
+class GameObject;
+class GridOverlay;
+class Image;
+class InputField;
+class ItemManager;
+class Material;
+class Slider;
+class Sprite;
+class Texture;
+class Toggle;
+
+// The manager of the editor scene: opens the current configuration (layout
+// settings, floor picture, stored items), owns the layout settings and the
+// settings panel, scales and colours the floor, its edges and the grid,
+// writes the layout record back, and leaves the editor.
+class GeneralManager : public Singleton<GeneralManager>, public ItemScene {
+public:
+    // The message codes this manager shows.
+    static constexpr int kMessageUnreadableLayout = 532;
+    static constexpr int kMessageItemsNotShown = 533;
+    static constexpr int kMessageSettingsNotSaved = 534;
+
+    // ---- set in the scene ----
+    Ref<ItemManager> itemManager;
+    Ref<CameraEditor> cameraEditor;
+    Ref<GridOverlay> grid;
+    Ref<GameObject> floor;
+    Ref<Toggle> floorSetToggle;
+    Ref<GameObject> subFloor;
+    Ref<GameObject> settingsPanel;
+    Ref<Button> settingsPanelCancelButton;
+    Ref<Button> settingsPanelXButton;
+    Ref<GameObject> settingsWarningPanel;
+    Ref<GameObject> infoPanel;
+    Ref<GameObject> lockEditorPanel;
+    Ref<GameObject> mapLoadedOK;
+    Ref<GameObject> mapLoadedERROR;
+    Ref<Dropdown> mapSizeSettingDropdown;
+    Ref<GameObject> mapSizeSetDirect;
+    Ref<GameObject> mapSizeSetFromReference;
+    Ref<Slider> mapWidthSlider;
+    Ref<InputField> mapWidthInputField;
+    Ref<Slider> mapHeightSlider;
+    Ref<InputField> mapHeightInputField;
+    Ref<Image> mapEdgesButton;
+    std::shared_ptr<Sprite> showEdgesIcon;
+    std::shared_ptr<Sprite> hideEdgesIcon;
+    std::shared_ptr<Material> gridMaterial; // shared by every camera's grid
+    std::shared_ptr<Material> floorMaterial;
+
+    // ---- kept by the code ----
+    SaveData saveData;
+    std::shared_ptr<Texture> floorTexture;
+    std::string dropdownOptionData0;
+    std::string dropdownOptionData1;
+    // Grid colour -> floor colour, in the order blue, green, red, gray.
+    std::vector<std::pair<Color, Color>> colorDictionary;
+
+    static const std::vector<std::pair<Color, Color>>& ColorTable();
+
+    GeneralManager();
+
+    // ---- layout settings ----
+    float BlockLength() const { return _blockLength; }
+    void BlockLength(float v) { _blockLength = AtLeast(v, _blockLengthMin); }
+    float BlocksPerRack() const { return _blocksPerRack; }
+    void BlocksPerRack(float v) { _blocksPerRack = AtLeast(v, _blocksPerRackMin); }
+    float RackLevels() const { return _rackLevels; }
+    void RackLevels(float v) { _rackLevels = AtLeast(v, _rackLevelsMin); }
+    float RackRows() const { return _rackRows; }
+    void RackRows(float v) { _rackRows = AtLeast(v, _rackRowsMin); }
+    float MapWidth() const { return _mapWidth; }
+    void MapWidth(float v) { _mapWidth = AtLeast(v, _mapWidthMin); }
+    float MapHeight() const { return _mapHeight; }
+    void MapHeight(float v) { _mapHeight = AtLeast(v, _mapHeightMin); }
+
+    bool UIFocused() const { return _bUIFocused; }
+    void UIFocused(bool focused) { _bUIFocused = focused; }
+
+    // ---- operations ----
+    void SaveItems(const ItemSaveDictionary& saveDictionary);
+    void SaveDataToDatabase();
+    void SaveSettings();
+    void DeleteItem(const std::string& key);
+    void LoadDataFromDatabase();
+    void LoadImageFromDatabase();
+    void LoadValuesFromSavedData();
+    void SetMap();
+    bool SettingsPanelCanBeClosed() const;
+    void SaveSettingsPanelButton();
+    void CloseSettingsPanel(bool bSave);
+    void MapSizeSettingOption(int option);
+    void SetFloorTexture(bool bSet);
+    void SetFloorTextureKeys();
+    std::shared_ptr<Texture> GetFloorTexture() const { return floorTexture; }
+    void ToggleFloorEdges();
+    void ActivateFloorEdges();
+    void DeactivateFloorEdges();
+    void EnableGrid(bool bEnable);
+    void ChangeGridColor(int index);
+    void InfoPanel(bool bActive);
+    void ExitEditor();
+    void RenameCustomLine(CustomLineData& customLine, const std::string& newName);
+    void DeleteCustomLine(const CustomLineData& customLine);
+
+    // Whether the current configuration has a layout record (bytes that are
+    // present and not empty).
+    bool HasLayoutRecord() const;
+    // True after the layout record could not be read: this editor then
+    // never writes the configuration.
+    bool layoutUnreadable() const { return _bLayoutUnreadable; }
+    bool floorEdgesActive() const { return _floorEdgesActive; }
+    // The floor colour paired with the grid material's colour.
+    Color PairedFloorColor() const;
+
+    // ItemScene
+    float RackLevelsSetting() const override { return _rackLevels; }
+    ItemDictionary* SceneItemDictionary() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    static float AtLeast(float v, float min) { return v < min ? min : v; } // NaN stays NaN
+    void OpenConfiguration();
+    void ShowMessage(int code, const std::string& argument = {}, bool backToLoading = false);
+    DataService* Data() const;
+    Configuracion* Current() const;
+    void SetDropdownOptions(bool withReference);
+    void ApplyFloorColor();
+    void WatchTextFocus();
+
+    float _blockLength = 0, _blocksPerRack = 0, _rackLevels = 0, _rackRows = 0, _mapWidth = 0, _mapHeight = 0;
+    const float _blockLengthMin = 1, _blockLengthMax = 200;
+    const float _blocksPerRackMin = 1, _blocksPerRackMax = 10;
+    const float _rackLevelsMin = 1, _rackLevelsMax = 10;
+    const float _rackRowsMin = 1, _rackRowsMax = 40;
+    const float _mapWidthMin = 1, _mapWidthMax = 2000;
+    const float _mapHeightMin = 1, _mapHeightMax = 2000;
+    bool _floorEdgesActive = true;
+    bool _bUIFocused = false;
+    bool _bLayoutUnreadable = false;
+    bool _bFocusFromField = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class GameObject;
+class Transform;
+
+// The item models of the editor scene, by ItemType number. app/ registers
+// the builders of the equipment models; a number without a builder gets a
+// stand-in: a box of the kind's catalogue size with the kind's default name,
+// parameters and keys. The measuring arch has its model here.
+class ItemModelRegistry {
+public:
+    // Builds one item model under `parent` and returns its root (which
+    // carries the kind's equipment component).
+    using Builder = std::function<GameObject*(Transform* parent)>;
+
+    static void Register(int itemType, Builder builder);
+    static void Clear();
+    static bool HasBuilder(int itemType);
+
+    // The 39 item models, built under `container` (kept inactive by the
+    // caller, so that the models are templates and never run).
+    static std::vector<GameObject*> BuildItemModels(Transform* container);
+
+    // The stand-in of a kind, and the measuring arch.
+    static GameObject* BuildStandIn(int itemType, Transform* parent);
+    static GameObject* BuildMeasuringArch(Transform* parent);
+};
