@@ -296,10 +296,8 @@ TEST_F(EditorScreenshotTest, AddOpensTheSettingsAndTheFloorIsLaidOut)
 }
 
 // Exit returns to the edit list, and Edit on the new row opens the stored
-// layout without the settings panel. Enabled once a click whose handler
-// changes the scene no longer frees the event system's pointer state under
-// its own dispatch (the engine reads it after the handler returns).
-TEST_F(EditorScreenshotTest, DISABLED_ExitReturnsToTheListAndEditReopensTheLayout)
+// layout without the settings panel.
+TEST_F(EditorScreenshotTest, ExitReturnsToTheListAndEditReopensTheLayout)
 {
     GeneralManager* m = AddAndLayOut();
     ASSERT_NE(m, nullptr);
@@ -312,6 +310,11 @@ TEST_F(EditorScreenshotTest, DISABLED_ExitReturnsToTheListAndEditReopensTheLayou
         if (b->gameObject()->name.find("Edit") != std::string::npos)
             edit = b->gameObject();
     ASSERT_NE(edit, nullptr);
+    // The loading screen fades out first.
+    ASSERT_TRUE(RunUntil([&] {
+        GameObject* hit = EventSystem::RaycastUI(CentreOf(edit));
+        return hit && (hit == edit || hit->transform()->IsChildOf(edit->transform()));
+    }, 5.0f));
     ClickAt(CentreOf(edit));
     ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f));
     Run(0.5f);

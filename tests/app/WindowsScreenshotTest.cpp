@@ -7,11 +7,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/database/DatabaseManager.h"
 #include "services/hub/Managers.h"
+#include "services/loader/LoaderManager.h"
+#include "services/localization/LocalizedText.h"
 #include "services/look/WindowStyle.h"
 #include "services/messages/MessageManager.h"
 #include "services/messages/WindowPopupInfo.h"
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -146,6 +150,52 @@ protected:
         Run(0.1f);
         ClickAt(CentreOf(signIn->gameObject()));
         Run(4.0f);
+    }
+
+    // Runs until `done` holds, at most `seconds`.
+    bool RunUntil(const std::function<bool()>& done, float seconds)
+    {
+        for (float t = 0; t < seconds; t += 0.1f) {
+            if (done())
+                return true;
+            Run(0.1f);
+        }
+        return done();
+    }
+    // The shown object of that name, or null.
+    static GameObject* Shown(const std::string& name)
+    {
+        for (RectTransform* rt : FindObjectsOfType<RectTransform>())
+            if (rt->gameObject()->name == name && rt->gameObject()->activeInHierarchy())
+                return rt->gameObject();
+        return nullptr;
+    }
+    static GameObject* ShownText(const std::string& text)
+    {
+        for (Text* t : FindObjectsOfType<Text>())
+            if (t->text() == text && t->gameObject()->activeInHierarchy())
+                return t->gameObject();
+        return nullptr;
+    }
+    // True when a click at the object's centre reaches it (nothing, such as
+    // the fading loading screen, lies over it).
+    static bool Clickable(GameObject* go)
+    {
+        if (!go || !go->activeInHierarchy())
+            return false;
+        GameObject* hit = EventSystem::RaycastUI(CentreOf(go));
+        return hit && (hit == go || hit->transform()->IsChildOf(go->transform()));
+    }
+    bool RunUntilClickable(const std::string& name, float seconds)
+    {
+        return RunUntil([&] { return Clickable(Shown(name)); }, seconds);
+    }
+    void PressWithCtrl(KeyCode key)
+    {
+        Input::feed().SetKey(KeyCode::LEFT_CONTROL, true);
+        Press(key);
+        Input::feed().SetKey(KeyCode::LEFT_CONTROL, false);
+        Run(0.1f);
     }
 
     void Type(const std::string& text)
@@ -296,8 +346,53 @@ TEST_F(WindowsScreenshotTest, TheEditorCreatesAConfigurationThroughThePointerAnd
         stored = stored || (c.nombre == "Hall north, line 1" && c.descripcion == "Made in the real window");
     EXPECT_TRUE(stored) << "for client " << client;
 
-    // Next on this road: back on the edit tab, View and Edit on the new row
-    // (the program stays alive and says that the scene is not available).
+
+    // Create opens the editor on the new layout, which asks for its settings
+    // first; Exit after saving them returns to the edit tab.
+    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "SceneEditor-Responsive"; }, 10.0f));
+    ASSERT_TRUE(RunUntilClickable("MapWidthInputField", 5.0f));
+    for (auto [field, value] : {std::pair{"BlockLengthInputField", "12"}, {"BlocksPerRackInputField", "4"},
+                                {"RackLevelsInputField", "3"}, {"RackRowsInputField", "10"},
+                                {"MapWidthInputField", "40"}, {"MapHeightInputField", "20"}}) {
+        ClickAt(CentreOf(Shown(field)));
+        PressWithCtrl(KeyCode::A);
+        Type(value);
+    }
+    ClickAt(CentreOf(Shown("SaveButton")));
+    ASSERT_TRUE(RunUntilClickable("ExitButton", 3.0f));
+    ClickAt(CentreOf(Shown("ExitButton")));
+    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "UI-Windows"; }, 10.0f));
+    ASSERT_TRUE(RunUntil([] { return ShownText("Hall north, line 1") != nullptr; }, 8.0f));
+    GameObject* row = ShownText("Hall north, line 1")->transform()->parent()->gameObject();
+    auto rowButton = [row](const std::string& name) {
+        Transform* t = row->transform()->Find(name);
+        return t ? t->gameObject() : nullptr;
+    };
+    ASSERT_TRUE(rowButton("ViewButton") && rowButton("EditButton"));
+
+    // View: this edition has no viewer scene, so the list stays and says so.
+    ASSERT_TRUE(RunUntil([&] { return Clickable(rowButton("ViewButton")); }, 5.0f));
+    ClickAt(CentreOf(rowButton("ViewButton")));
+    Run(0.5f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "UI-Windows");
+    WindowPopupInfo* notice = Managers::instance->messages->windowPopupInfoReference.get();
+    ASSERT_TRUE(notice && notice->gameObject()->activeInHierarchy());
+    EXPECT_EQ(notice->confirmationMessageReference->text(),
+              Managers::instance->messages->GetMessage(LoaderManager::kSceneNotAvailableMessage));
+    {
+        std::string error;
+        EXPECT_TRUE(backend->WriteScreenshot((data / "view-notice.png").string(), error)) << error;
+    }
+    GameObject* accept = notice->buttonAccept->transform()->parent()->gameObject();
+    ClickAt(CentreOf(accept));
+    Run(0.3f);
+    EXPECT_FALSE(notice->gameObject()->activeInHierarchy());
+
+    // Edit: the stored layout opens again, without the settings panel.
+    ClickAt(CentreOf(rowButton("EditButton")));
+    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "SceneEditor-Responsive"; }, 10.0f));
+    Run(0.5f);
+    EXPECT_EQ(Shown("SaveButton"), nullptr) << "the settings panel is shown again";
 }
 
 TEST_F(WindowsScreenshotTest, TheViewerShowsItsConfigurationListAfterLogin)
