@@ -77,13 +77,9 @@ TEST_F(RowSceneChangeTest, ViewAndEditOfASceneThatCannotOpenKeepTheListAndShowAN
         GameObject* button = RowPart(row, c.button);
         ASSERT_NE(button, nullptr);
 
-        if (c.builderThrows) {
-            // A registered scene starts a real change, which switches input off
-            // from inside the click; the button is pressed the way its click does.
-            ASSERT_TRUE(button->GetComponent<Button>()->Click());
-        } else {
-            ClickAt(CentreOf(button));
-        }
+        // A registered scene starts a real change, which switches input off
+        // from inside the click.
+        ClickAt(CentreOf(button));
         SettleLoader();
 
         EXPECT_EQ(SceneManager::GetActiveScene().name(), activeScene);

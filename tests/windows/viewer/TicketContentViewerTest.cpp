@@ -1,4 +1,6 @@
+#include "tests/windows/UserHands.h"
 #include "tests/windows/viewer/ViewerListFixture.h"
+#include "services/localization/LocalizedText.h"
 
 #include "engine/ui/text/RichText.h"
 
@@ -103,6 +105,7 @@ TEST_F(ViewerListTest, AViewerSceneThatCannotOpenGivesTheInputBackAndShowsANotic
     ASSERT_EQ(Rows().size(), 1u);
     Ref<EventSystem> events = EventSystem::current();
     ASSERT_TRUE(events);
+    UserHands hands{[this] { Frame(); }};
     const std::string activeScene = SceneManager::GetActiveScene().name();
     struct Case {
         bool builderThrows;
@@ -116,7 +119,7 @@ TEST_F(ViewerListTest, AViewerSceneThatCannotOpenGivesTheInputBackAndShowsANotic
                                         [] { throw std::runtime_error("no viewer models"); });
         Transform* view = Rows()[0]->transform()->Find("ViewButton");
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(view->gameObject()->GetComponent<Button>()->Click());
+        hands.Click(view->gameObject());
         for (int i = 0; i < 100 && hub->loader->changing(); ++i)
             Frame();
         Frames(15);
@@ -127,8 +130,8 @@ TEST_F(ViewerListTest, AViewerSceneThatCannotOpenGivesTheInputBackAndShowsANotic
         EXPECT_FALSE(hub->loader->LoadingCanvasReference->activeSelf());
         EXPECT_EQ(hub->loader->waitPanelCounter, 0);
         EXPECT_TRUE(NoticeShows(c.notice));
-        notice()->AcceptButton();
-        Frame();
+        hands.Click(notice()->buttonAccept->transform()->parent()->gameObject());
+        EXPECT_FALSE(notice()->gameObject()->activeInHierarchy());
     }
 }
 
