@@ -87,7 +87,7 @@ JsonArchive JsonArchive::Reader(std::string_view text)
     impl->reading = true;
     try {
         impl->root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) { // a syntax error, or a number beyond a double (1e309)
         throw JsonError(std::string("JSON text does not parse: ") + e.what());
     }
     if (!impl->root.is_object())

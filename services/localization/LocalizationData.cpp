@@ -12,7 +12,7 @@ LocalizationData LocalizationData::Parse(std::string_view dataAsJson)
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(dataAsJson);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) { // a syntax error, or a number beyond a double
         throw LocalizationDocumentError(std::string("The localization document is not JSON: ") + e.what());
     }
     if (!document.is_object())
