@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -116,10 +117,24 @@ private:
         _display = ":" + number;
         if (!exportDisplay)
             return;
+        KeepSoftwareGlDriverLoaded();
         setenv("DISPLAY", _display.c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+
+    // Mesa unloads its software driver when the last display closes; the
+    // leak check at exit then cannot name the library its allocations came
+    // from. Holding the driver loaded lets the sanitizer build suppress them by
+    // library name (scripts/sanitize-leaks.supp). No effect on what is drawn.
+    static void KeepSoftwareGlDriverLoaded()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"})
+            if (dlopen(driver, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
+                return;
+#endif
     }
 
     static std::string Find(const std::string& program)
