@@ -79,8 +79,9 @@ TEST_F(HostileDatabaseFileTest, EachDamagedFileEndsOrGoesOnWithoutLosingARow)
         const char* name;
         std::function<void(HostileDatabaseFileTest&)> damage;
         bool ends;         // the start ends with exit code 1
-        const char* says;  // a part of the error (ends) or warning (goes on)
+        const char* says;  // a part of the error (ends) or warning (goes on); none: nothing to say
         Rows rows;         // where the user's rows are after the start
+        std::vector<std::string> customLines = {}; // their ids, when the rows are in the file
     };
     const Case cases[] = {
         {"zero bytes", [](HostileDatabaseFileTest& t) { t.WriteFile(""); }, true,
@@ -113,6 +114,13 @@ TEST_F(HostileDatabaseFileTest, EachDamagedFileEndsOrGoesOnWithoutLosingARow)
          "is not a number", Rows::IN_FILE},
         {"application version not a number", [](HostileDatabaseFileTest& t) { t.MakeUserFile("ten", "11"); },
          false, "is not a number", Rows::IN_FILE},
+        {"custom line that does not decode",
+         [](HostileDatabaseFileTest& t) {
+             t.MakeUserFile("10.0", "10.5");
+             t.Change("INSERT INTO custom_lines (Name, Id, Remote, ItemsData) VALUES ('broken', 'line-9', 1, "
+                      "x'0001020304')");
+         },
+         false, nullptr, Rows::IN_FILE, {"line-9"}},
     };
     for (const Case& c : cases) {
         fs::remove_all(data.path());
@@ -127,7 +135,12 @@ TEST_F(HostileDatabaseFileTest, EachDamagedFileEndsOrGoesOnWithoutLosingARow)
             EXPECT_TRUE(log.Contains(LogLevel::Error, "La base de datos está corrupta")) << c.name;
         } else {
             EXPECT_TRUE(start.reachedLoading) << c.name;
-            EXPECT_TRUE(log.Contains(LogLevel::Warning, c.says)) << c.name;
+            if (c.says)
+                EXPECT_TRUE(log.Contains(LogLevel::Warning, c.says)) << c.name;
+            else
+                for (LogLevel level : {LogLevel::Warning, LogLevel::Error})
+                    for (const char* about : {"database", "base de datos"})
+                        EXPECT_FALSE(log.Contains(level, about)) << c.name;
         }
         EXPECT_FALSE(fs::exists(OldPath())) << c.name;
         const fs::path corrupted = data.path() / "veskConfiguratorOld.db.corrupted";
@@ -136,11 +149,15 @@ TEST_F(HostileDatabaseFileTest, EachDamagedFileEndsOrGoesOnWithoutLosingARow)
         case Rows::NONE:
             EXPECT_TRUE(fs::exists(corrupted)) << c.name;
             break;
-        case Rows::IN_FILE:
+        case Rows::IN_FILE: {
             EXPECT_EQ(Read(DbPath()).names, kNames) << c.name;
             EXPECT_EQ(Read(DbPath()).links, kLinks) << c.name;
             EXPECT_EQ(Read(DbPath()).sessions, 1) << c.name;
+            auto s = NewService();
+            s->Connect(DbPath());
+            EXPECT_EQ(s->Connection()->QueryTexts("SELECT Id FROM custom_lines"), c.customLines) << c.name;
             break;
+        }
         case Rows::IN_CORRUPTED: {
             ASSERT_TRUE(fs::exists(corrupted)) << c.name;
             auto s = NewService();
