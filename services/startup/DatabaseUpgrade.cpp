@@ -100,8 +100,8 @@ std::optional<UpgradeResult> DatabaseUpgrade::UpgradeAppVersion()
 {
     try {
         // A file without the version table (an empty file, or one that lost
-        // its tables) is no database of this program: it is damaged.
-        // The schema is read as it is: an unreadable file throws as damaged.
+        // its tables) is no database of this program: it is damaged. Reading
+        // the schema of a file that is no SQLite file throws as damage too.
         const std::optional<std::int64_t> versionTables = _data.Connection()->ExecuteScalar(
             "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Application' COLLATE NOCASE");
         if (versionTables.value_or(0) == 0) {
@@ -209,10 +209,13 @@ UpgradeResult DatabaseUpgrade::PopulateNewDatabase()
             const fs::path kept = DroppedName(previous);
             Move(previous, kept);
             result.kind = UpgradeResult::Kind::DROPPED;
-            result.message = "The stored database (version '" +
-                             (databaseVersion ? databaseVersion->app_databaseversion : std::string("none")) +
-                             "') is too old to carry its rows; the new database starts empty and the previous "
-                             "file was kept as " +
+            const std::string why = !databaseVersion ? "has no version row"
+                                    : databaseVersion->app_databaseversion.empty()
+                                        ? "has no structure version"
+                                        : "is of structure version " + databaseVersion->app_databaseversion;
+            result.message = "The stored database " + why +
+                             ", so its rows cannot be carried: the new database holds only the packaged rows and "
+                             "the previous file was kept as " +
                              kept.string();
             Log::Warning(result.message);
         } else {
