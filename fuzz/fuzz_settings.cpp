@@ -14,14 +14,21 @@
 
 namespace {
 
+// A folder of this process's own, removed at exit (kept alive to the end, so
+// that the exit handler can still name it).
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / ("vesk-fuzz-settings-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f);
+    static const std::filesystem::path* folder = [] {
+        auto* f = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                            ("vesk-fuzz-settings-" + std::to_string(::getpid())));
+        std::filesystem::create_directories(*f);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder(), ec);
+        });
         return f;
     }();
-    return folder;
+    return *folder;
 }
 
 std::string FileText()
