@@ -38,7 +38,7 @@ bool Parse(std::string_view text, Document& document, std::string& error, int ma
         return true;
     } catch (const TooDeep&) {
         error = "JSON text nests deeper than " + std::to_string(maxDepth) + " levels";
-    } catch (const typename Document::parse_error& e) {
+    } catch (const typename Document::exception& e) { // a syntax error, or a number beyond a double (1e309)
         error = std::string("JSON text does not parse: ") + e.what();
     }
     return false;

@@ -555,6 +555,17 @@ void DataService::CreateCustomLines(const std::vector<CustomLineData>& customLin
         CreateCustomLine(line);
 }
 
+std::vector<StoredCustomLine> DataService::GetStoredCustomLines()
+{
+    return Db().Query<StoredCustomLine>("SELECT Name, Id, Remote, ItemsData FROM custom_lines");
+}
+
+void DataService::CreateStoredCustomLines(std::vector<StoredCustomLine>& customLines)
+{
+    for (auto& line : customLines)
+        Db().Insert(line);
+}
+
 // ---- localization and messages ----
 
 std::optional<Localization> DataService::GetLocalizationByLanguageId(std::int32_t idLanguage)

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Routine.h"
 #include "services/database/DatabaseError.h"
+#include "services/database/StoredCustomLine.h"
 #include "services/records/Application.h"
 #include "services/records/Configuracion.h"
 #include "services/records/Configuracion_Proyecto.h"
@@ -194,6 +195,10 @@ public:
     void RenameCustomLine(CustomLineData& customLineData, const std::string& newCustomLineName);
     // CreateCustomLine for each line in turn; an error stops the walk.
     void CreateCustomLines(const std::vector<CustomLineData>& customLines);
+    // Every custom line as stored, its items left undecoded.
+    std::vector<StoredCustomLine> GetStoredCustomLines();
+    // Inserts each stored line with its bytes unchanged; an error stops the walk.
+    void CreateStoredCustomLines(std::vector<StoredCustomLine>& customLines);
 
     // ---- localization and messages ----
 

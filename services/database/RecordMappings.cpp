@@ -106,6 +106,20 @@ const TableMapping<CustomLineData>& MappingOf<CustomLineData>()
 }
 
 template <>
+const TableMapping<StoredCustomLine>& MappingOf<StoredCustomLine>()
+{
+    static const TableMapping<StoredCustomLine> mapping = [] {
+        TableMapping<StoredCustomLine> m("custom_lines");
+        m.Text("Name", &StoredCustomLine::name)
+            .Text("Id", &StoredCustomLine::id)
+            .Bool("Remote", &StoredCustomLine::remote)
+            .Bytes("ItemsData", &StoredCustomLine::itemsData);
+        return m;
+    }();
+    return mapping;
+}
+
+template <>
 const TableMapping<Session>& MappingOf<Session>()
 {
     static const TableMapping<Session> mapping = [] {

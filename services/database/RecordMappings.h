@@ -3,6 +3,7 @@
 // The table of every stored record type. Include this wherever a record is
 // read or written through SQLiteConnection.
 
+#include "services/database/StoredCustomLine.h"
 #include "services/database/TableMapping.h"
 #include "services/records/Application.h"
 #include "services/records/Configuracion.h"
@@ -22,6 +23,7 @@ template <> const TableMapping<Proyecto>& MappingOf<Proyecto>();
 template <> const TableMapping<Proyecto_User>& MappingOf<Proyecto_User>();
 template <> const TableMapping<Zona>& MappingOf<Zona>();
 template <> const TableMapping<CustomLineData>& MappingOf<CustomLineData>();
+template <> const TableMapping<StoredCustomLine>& MappingOf<StoredCustomLine>();
 template <> const TableMapping<Session>& MappingOf<Session>();
 template <> const TableMapping<Application>& MappingOf<Application>();
 template <> const TableMapping<Language>& MappingOf<Language>();

@@ -61,16 +61,20 @@ std::optional<double> DatabaseUpgrade::ParseVersion(const std::string& raw)
     return v;
 }
 
-fs::path DatabaseUpgrade::CorruptedName(const fs::path& file)
+fs::path DatabaseUpgrade::FreeName(const fs::path& file, const std::string& suffix)
 {
     fs::path candidate = file;
-    candidate += ".corrupted";
+    candidate += suffix;
     for (int n = 1; fs::exists(candidate); ++n) {
         candidate = file;
-        candidate += ".corrupted." + std::to_string(n);
+        candidate += suffix + "." + std::to_string(n);
     }
     return candidate;
 }
+
+fs::path DatabaseUpgrade::CorruptedName(const fs::path& file) { return FreeName(file, ".corrupted"); }
+
+fs::path DatabaseUpgrade::DroppedName(const fs::path& file) { return FreeName(file, ".dropped"); }
 
 bool DatabaseUpgrade::DatabaseUpgradeConnection()
 {
@@ -95,6 +99,15 @@ bool DatabaseUpgrade::DatabaseUpgradeConnection()
 std::optional<UpgradeResult> DatabaseUpgrade::UpgradeAppVersion()
 {
     try {
+        // A file without the version table (an empty file, or one that lost
+        // its tables) is no database of this program: it is damaged. Reading
+        // the schema of a file that is no SQLite file throws as damage too.
+        const std::optional<std::int64_t> versionTables = _data.Connection()->ExecuteScalar(
+            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Application' COLLATE NOCASE");
+        if (versionTables.value_or(0) == 0) {
+            Log::Error(kCorruptLog);
+            return SetAsideDamaged("it has no version table");
+        }
         databaseVersion = DataService::GetAppVersion(*_data.Connection());
         std::optional<double> structure =
             databaseVersion ? ParseVersion(databaseVersion->app_databaseversion) : std::nullopt;
@@ -115,8 +128,8 @@ std::optional<UpgradeResult> DatabaseUpgrade::UpgradeAppVersion()
             rows.listaProyectosUsuario = _data.GetProyecto_User();
             rows.listaProyectos = _data.GetProyecto();
             rows.listaConfiguracionesProyecto = _data.GetConfiguracion_Proyecto();
-            rows.listaCustomLines =
-                _data.ExistsTableInDatabase("custom_lines") ? _data.GetCustomLines() : std::vector<CustomLineData>{};
+            rows.listaCustomLines = _data.ExistsTableInDatabase("custom_lines") ? _data.GetStoredCustomLines()
+                                                                                 : std::vector<StoredCustomLine>{};
         }
         Step("read previous");
         _data.CloseConnection();
@@ -176,7 +189,7 @@ void DatabaseUpgrade::Carry()
         Step("carried links");
         _data.CreateConfiguracionUpgrade(rows.listaConfiguraciones);
         Step("carried configurations");
-        _data.CreateCustomLines(rows.listaCustomLines);
+        _data.CreateStoredCustomLines(rows.listaCustomLines);
         _data.ReleaseTransactionPoint();
     } catch (...) {
         _data.RollbackTransactionPoint();
@@ -190,9 +203,21 @@ UpgradeResult DatabaseUpgrade::PopulateNewDatabase()
     UpgradeResult result;
     try {
         if (hasDatabaseDifferentStructure) {
+            // The rows cannot be carried, but the file is the user's: it is
+            // kept under a name of its own rather than deleted.
             Step("drop previous");
-            RemoveIfThere(previous);
+            const fs::path kept = DroppedName(previous);
+            Move(previous, kept);
             result.kind = UpgradeResult::Kind::DROPPED;
+            const std::string why = !databaseVersion ? "has no version row"
+                                    : databaseVersion->app_databaseversion.empty()
+                                        ? "has no structure version"
+                                        : "is of structure version " + databaseVersion->app_databaseversion;
+            result.message = "The stored database " + why +
+                             ", so its rows cannot be carried: the new database holds only the packaged rows and "
+                             "the previous file was kept as " +
+                             kept.string();
+            Log::Warning(result.message);
         } else {
             std::optional<Application> current = DataService::GetAppVersion(*_data.Connection());
             if (!current)

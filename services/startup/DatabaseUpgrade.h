@@ -15,7 +15,8 @@ struct UpgradeResult {
     enum class Kind {
         INSTALLED,          // first start: the packaged file was installed
         CARRIED,            // newer application: the user's rows moved into the packaged file
-        DROPPED,            // the previous file's structure was too old: packaged rows only
+        DROPPED,            // the previous file's structure was too old: packaged rows only, the
+                            // previous file kept beside the new one as "....dropped"
         KEPT,               // same or older application: the user's file was put back unchanged
         KEPT_AFTER_FAILURE, // carrying failed: the user's file was put back, the start goes on
         DAMAGED,            // a damaged file was set aside; the program must end
@@ -56,8 +57,12 @@ public:
 
     // A version text ("11", "10.5", "10,5") as a number; none when it is not one.
     static std::optional<double> ParseVersion(const std::string& text);
-    // "{name}.corrupted", or "{name}.corrupted.N" with the first N not taken.
+    // "{name}{suffix}", or "{name}{suffix}.N" with the first N not taken.
+    static std::filesystem::path FreeName(const std::filesystem::path& file, const std::string& suffix);
+    // Where a damaged file is set aside: FreeName(file, ".corrupted").
     static std::filesystem::path CorruptedName(const std::filesystem::path& file);
+    // Where a file whose rows cannot be carried is kept: FreeName(file, ".dropped").
+    static std::filesystem::path DroppedName(const std::filesystem::path& file);
 
     bool canUpgrade = false;
     bool hasDatabaseDifferentStructure = false;

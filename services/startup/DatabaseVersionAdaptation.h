@@ -1,8 +1,8 @@
 #pragma once
 
+#include "services/database/StoredCustomLine.h"
 #include "services/records/Configuracion.h"
 #include "services/records/Configuracion_Proyecto.h"
-#include "services/records/CustomLineData.h"
 #include "services/records/Proyecto.h"
 #include "services/records/Proyecto_User.h"
 #include "services/records/Session.h"
@@ -19,5 +19,5 @@ struct DatabaseVersionAdaptation {
     std::vector<Proyecto_User> listaProyectosUsuario;
     std::vector<Proyecto> listaProyectos;
     std::vector<Configuracion_Proyecto> listaConfiguracionesProyecto;
-    std::vector<CustomLineData> listaCustomLines;
+    std::vector<StoredCustomLine> listaCustomLines; // as stored: carried without decoding
 };

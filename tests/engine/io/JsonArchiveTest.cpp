@@ -87,6 +87,7 @@ TEST(JsonArchive, RefusesTextThatIsNoObjectOrMembersOfTheWrongType)
     const Case cases[] = {
         {"", "does not parse"},
         {"{\"count\": 1", "does not parse"},
+        {"{\"count\": 1e309}", "does not parse"}, // beyond a double
         {"{\"text\": \"\xff\"}", "does not parse"}, // not UTF-8
         {"[]", "should be an object, not an array"},
         {"\"text\"", "should be an object, not a text"},

@@ -125,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"Truncated", R"({"items":[{"key":"a","value":"A"})", true, {}, nullptr},
         DocumentCase{"NestedTooDeeply", DeepDocument(), true, {}, nullptr},
         DocumentCase{"ArrayDocument", R"([{"key":"a","value":"A"}])", true, {}, nullptr},
+        DocumentCase{"NumberBeyondADouble", R"({"items":[{"key":"a","value":1e309}]})", true, {}, nullptr},
         DocumentCase{"ItemsNotArray", R"({"items":{"key":"a","value":"A"}})", true, {}, nullptr},
         DocumentCase{"ItemWithoutKey", R"({"items":[{"value":"x"},{"key":"a","value":"A"}]})", false, {{"a", "A"}},
                      "has no key"},

@@ -2,6 +2,7 @@
 #include "services/database/SQLiteConnection.h"
 #include "services/startup/DatabaseUpgrade.h"
 #include "tests/services/database/DatabaseFixture.h"
+#include "tests/services/startup/UserDatabaseFile.h"
 
 #include <csignal>
 #include <cstring>
@@ -13,84 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Builds a user's database file of a given version in a data folder, with a
-// few rows of every kind, and checks upgrades of it.
-class DatabaseUpgradeTest : public ::testing::Test {
+// Upgrades of a user's database file of a given version.
+class DatabaseUpgradeTest : public ::testing::Test, public UserDatabaseFile {
 protected:
-    TempFolder data;
     LogCapture log;
-    const std::string name = kEditorDatabase;
-
-    fs::path DbPath() const { return data.path() / name; }
-    fs::path OldPath() const { return data.path() / "veskConfiguratorOld.db"; }
-
-    std::unique_ptr<DataService> NewService() { return std::make_unique<DataService>(name, data.path(), PackageFolder()); }
-
-    // The user's file: the packaged one with its version row set and rows
-    // added. Configuration keys start at `firstKey`, so that they overlap
-    // the keys a fresh file gives out.
-    void MakeUserFile(const std::string& appVersion, const std::string& dbVersion, int firstKey = 7)
-    {
-        auto s = NewService();
-        s->OpenDatabase();
-        SQLiteConnection& db = *s->Connection();
-        db.Execute("DELETE FROM Application");
-        db.Execute("INSERT INTO Application (app_applicationversion, app_databaseversion) VALUES (?, ?)", appVersion,
-                   dbVersion);
-        db.Execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('Configuracion', ?)", firstKey - 1);
-        Zona z;
-        z.id = 1;
-        z.nombre = "North";
-        std::vector<Zona> zonas{z};
-        s->CreateZonas(zonas);
-        for (int i = 0; i < 3; ++i) {
-            Configuracion c;
-            c.id = i == 0 ? 50 : -1;
-            c.version = i == 0 ? 2 : -1;
-            c.nombre = "Plant " + std::to_string(i);
-            c.uuid = "uuid-" + std::to_string(i);
-            c.binario_escena = std::vector<std::uint8_t>{1, 2, static_cast<std::uint8_t>(i)};
-            s->CreateConfiguracion(c);
-            if (i > 0) {
-                Configuracion_Proyecto link;
-                link.local_id = c.local_id;
-                link.proyecto_id = 3 + i;
-                s->CreateConfiguracion_Proyecto(link);
-            }
-        }
-        Session session;
-        session.id = 9;
-        session.name = "ana@example.com";
-        session.password = "c2VjcmV0";
-        session.lastSession = 1;
-        s->CachedSession(session);
-    }
-
-    struct Snapshot {
-        std::vector<std::string> names;                  // configurations by local key
-        std::vector<std::pair<std::string, int>> links;  // configuration name -> project
-        int sessions = 0;
-        int zonas = 0;
-        std::string appVersion;
-    };
-
-    Snapshot Read(const fs::path& file)
-    {
-        auto s = NewService();
-        s->Connect(file);
-        SQLiteConnection& db = *s->Connection();
-        Snapshot snap;
-        snap.names = db.QueryTexts("SELECT nombre FROM Configuracion ORDER BY local_id");
-        for (auto& c : s->GetConfiguracion())
-            for (auto& l : s->GetConfiguracion_Proyecto())
-                if (l.local_id == c.local_id && l.local_id > 0)
-                    snap.links.emplace_back(c.nombre, l.proyecto_id);
-        snap.sessions = static_cast<int>(db.ExecuteScalar("SELECT COUNT(*) FROM Session").value_or(-1));
-        snap.zonas = static_cast<int>(db.ExecuteScalar("SELECT COUNT(*) FROM Zona").value_or(-1));
-        auto v = DataService::GetAppVersion(db);
-        snap.appVersion = v ? v->app_applicationversion : "";
-        return snap;
-    }
 
     UpgradeResult Upgrade()
     {
@@ -98,8 +25,6 @@ protected:
         DatabaseUpgrade upgrade(*s);
         return upgrade.Run();
     }
-
-    const std::vector<std::pair<std::string, int>> kLinks{{"Plant 1", 4}, {"Plant 2", 5}};
 };
 
 TEST_F(DatabaseUpgradeTest, FirstStartInstallsThePackagedFile)
@@ -149,6 +74,13 @@ TEST_F(DatabaseUpgradeTest, OutcomesByVersion)
         } else {
             EXPECT_TRUE(after.names.empty()) << c.appVersion;
             EXPECT_EQ(after.sessions, 0) << c.appVersion;
+            // The user's rows are not lost: the previous file is kept as it was.
+            const fs::path kept = data.path() / "veskConfiguratorOld.db.dropped";
+            ASSERT_TRUE(fs::exists(kept)) << c.dbVersion;
+            Snapshot dropped = Read(kept);
+            EXPECT_EQ(dropped.names, kNames) << c.dbVersion;
+            EXPECT_EQ(dropped.sessions, 1) << c.dbVersion;
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, kept.string())) << c.dbVersion;
         }
         if (c.kind == UpgradeResult::Kind::CARRIED || c.kind == UpgradeResult::Kind::DROPPED)
             EXPECT_EQ(after.appVersion, "11.0") << c.appVersion;
@@ -231,7 +163,17 @@ TEST_F(DatabaseUpgradeTest, AnErrorThatIsNoDamagePutsThePreviousFileBackAndEnds)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Fallo al actualizar la aplicación en Upgrade."));
 }
 
-TEST_F(DatabaseUpgradeTest, ACustomLineThatDoesNotDecodeIsLeftBehindAndTheRestCarried)
+TEST_F(DatabaseUpgradeTest, DroppedFilesNeverReplaceAnEarlierOne)
+{
+    MakeUserFile("10.0", "10");
+    std::ofstream(data.path() / "veskConfiguratorOld.db.dropped") << "earlier";
+    ASSERT_EQ(Upgrade().kind, UpgradeResult::Kind::DROPPED);
+    std::ifstream earlier(data.path() / "veskConfiguratorOld.db.dropped");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier");
+    EXPECT_EQ(Read(data.path() / "veskConfiguratorOld.db.dropped.1").names, kNames);
+}
+
+TEST_F(DatabaseUpgradeTest, ACustomLineThatDoesNotDecodeIsCarriedAsItsBytes)
 {
     MakeUserFile("10.0", "10.5");
     {
@@ -248,6 +190,14 @@ TEST_F(DatabaseUpgradeTest, ACustomLineThatDoesNotDecodeIsLeftBehindAndTheRestCa
     ASSERT_EQ(Upgrade().kind, UpgradeResult::Kind::CARRIED);
     auto s = NewService();
     s->Connect(DbPath());
+    EXPECT_EQ(s->Connection()->QueryTexts("SELECT Id FROM custom_lines ORDER BY Id"),
+              (std::vector<std::string>{"line-1", "line-2"}));
+    std::vector<StoredCustomLine> stored = s->GetStoredCustomLines();
+    ASSERT_EQ(stored.size(), 2u);
+    const StoredCustomLine& broken = stored[0].id == "line-2" ? stored[0] : stored[1];
+    EXPECT_EQ(broken.name, "broken");
+    EXPECT_EQ(broken.itemsData, (std::vector<std::uint8_t>{0, 1, 2, 3}));
+    // The reader still skips it, as before the upgrade.
     std::vector<CustomLineData> lines = s->GetCustomLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].id, "line-1");
