@@ -4,7 +4,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -30,42 +29,6 @@ constexpr float kMargin = 3 * kGrid;         // 24
 constexpr float kTitleSize = WindowStyle::kHeading;
 constexpr float kMessageSize = WindowStyle::kLabel;
 
-RectTransform* Stretch(GameObject* go, Vector2 offsetMin = Vector2(0.0f), Vector2 offsetMax = Vector2(0.0f))
-{
-    RectTransform* rt = RectTransform::Get(go);
-    rt->anchorMin = Vector2(0.0f);
-    rt->anchorMax = Vector2(1.0f);
-    rt->pivot = Vector2(0.5f);
-    rt->sizeDelta = Vector2(0.0f);
-    rt->anchoredPosition = Vector2(0.0f);
-    rt->SetOffsetMin(offsetMin);
-    rt->SetOffsetMax(offsetMax);
-    return rt;
-}
-
-// A rectangle of `size` pinned at `anchor` of its parent (pivot there too),
-// moved by `offset`.
-RectTransform* Pinned(GameObject* go, Vector2 anchor, Vector2 size, Vector2 offset)
-{
-    RectTransform* rt = RectTransform::Get(go);
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->pivot = anchor;
-    rt->sizeDelta = size;
-    rt->anchoredPosition = offset;
-    return rt;
-}
-
-Text* Label(GameObject* go, float size, FontStyle style, TextAnchor alignment, Vector4 color)
-{
-    Text* text = go->AddComponent<Text>();
-    text->fontSize = size;
-    text->fontStyle = style;
-    text->alignment = alignment;
-    text->color = color;
-    text->raycastTarget = false;
-    return text;
-}
-
 LocalizedText* Caption(GameObject* go, const std::string& key)
 {
     LocalizedText* caption = go->AddComponent<LocalizedText>();
@@ -85,42 +48,31 @@ struct Shell {
 Shell BuildShell(const char* name, Transform* hub, int sortingOrder, const std::string& titleKey)
 {
     Shell shell{};
-    shell.root = GameObject::Create(name, hub);
-    Stretch(shell.root);
+    shell.root = WindowStyle::Stretched(name, hub);
     shell.root->AddComponent<Canvas>()->sortingOrder = sortingOrder;
-    Image* backdrop = shell.root->AddComponent<Image>();
-    backdrop->color = WindowStyle::kBackdrop;
-    backdrop->raycastTarget = true;
+    WindowStyle::Fill(shell.root, WindowStyle::kBackdrop, true);
 
-    shell.panel = GameObject::Create("Panel", shell.root->transform());
-    Pinned(shell.panel, Vector2(0.5f), Vector2(kPanelWidth, kPanelHeight), Vector2(0.0f));
-    shell.panel->AddComponent<Image>()->color = WindowStyle::kPanel;
+    shell.panel = WindowStyle::Centered("Panel", shell.root->transform(), kPanelWidth, kPanelHeight);
+    WindowStyle::Fill(shell.panel, WindowStyle::kPanel, true);
+    GameObject* header = WindowStyle::TopBand("Header", shell.panel->transform(), kHeaderHeight);
+    WindowStyle::Fill(header, WindowStyle::kChrome);
 
-    GameObject* header = GameObject::Create("Header", shell.panel->transform());
-    RectTransform* headerRect = RectTransform::Get(header);
-    headerRect->anchorMin = Vector2(0.0f, 1.0f);
-    headerRect->anchorMax = Vector2(1.0f, 1.0f);
-    headerRect->pivot = Vector2(0.5f, 1.0f);
-    headerRect->sizeDelta = Vector2(0.0f, kHeaderHeight);
-    headerRect->anchoredPosition = Vector2(0.0f);
-    header->AddComponent<Image>()->color = WindowStyle::kChrome;
-
-    GameObject* title = GameObject::Create("Title", header->transform());
-    Stretch(title, Vector2(kMargin, 0.0f), Vector2(-kMargin, 0.0f));
     // The title keeps to the header's one line, shrinking when a translation is long.
-    Text* titleText = Label(title, kTitleSize, FontStyle::BOLD, TextAnchor::MIDDLE_LEFT, WindowStyle::kTextOnChrome);
+    GameObject* title = WindowStyle::Stretched("Title", header->transform(), kMargin, 0, kMargin, 0);
+    Text* titleText = WindowStyle::Label(title, "", kTitleSize, TextAnchor::MIDDLE_LEFT, WindowStyle::kTextOnChrome);
+    titleText->fontStyle = FontStyle::BOLD;
     titleText->horizontalOverflow = HorizontalWrapMode::OVERFLOW;
     titleText->bestFit = true;
     titleText->bestFitMinSize = static_cast<int>(WindowStyle::kBody);
     titleText->bestFitMaxSize = static_cast<int>(kTitleSize);
     shell.title = Caption(title, titleKey);
 
-    GameObject* message = GameObject::Create("Message", shell.panel->transform());
-    Stretch(message, Vector2(kMargin, kButtonHeight + 2 * kMargin), Vector2(-kMargin, -(kHeaderHeight + kMargin)));
-    shell.message = Label(message, kMessageSize, FontStyle::NORMAL, TextAnchor::UPPER_LEFT, WindowStyle::kText);
     // The text wraps at word boundaries inside the panel; a text too long
     // for it at the label size shrinks, down to the body size, rather than
     // being cut.
+    GameObject* message = WindowStyle::Stretched("Message", shell.panel->transform(), kMargin,
+                                                 kButtonHeight + 2 * kMargin, kMargin, kHeaderHeight + kMargin);
+    shell.message = WindowStyle::Label(message, "", kMessageSize, TextAnchor::UPPER_LEFT, WindowStyle::kText);
     shell.message->horizontalOverflow = HorizontalWrapMode::WRAP;
     shell.message->bestFit = true;
     shell.message->bestFitMinSize = static_cast<int>(WindowStyle::kBody);
