@@ -3,7 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/hub/Managers.h"
@@ -26,43 +27,7 @@ constexpr float kButtonWidth = 20 * kGrid;   // 160
 constexpr float kButtonHeight = WindowStyle::kTouch;
 constexpr float kMargin = 3 * kGrid;         // 24
 constexpr float kTitleSize = WindowStyle::kHeading;
-constexpr float kBodySize = WindowStyle::kLabel;
-
-RectTransform* Stretch(GameObject* go, Vector2 offsetMin = Vector2(0.0f), Vector2 offsetMax = Vector2(0.0f))
-{
-    RectTransform* rt = RectTransform::Get(go);
-    rt->anchorMin = Vector2(0.0f);
-    rt->anchorMax = Vector2(1.0f);
-    rt->pivot = Vector2(0.5f);
-    rt->sizeDelta = Vector2(0.0f);
-    rt->anchoredPosition = Vector2(0.0f);
-    rt->SetOffsetMin(offsetMin);
-    rt->SetOffsetMax(offsetMax);
-    return rt;
-}
-
-// A rectangle of `size` pinned at `anchor` of its parent (pivot there too),
-// moved by `offset`.
-RectTransform* Pinned(GameObject* go, Vector2 anchor, Vector2 size, Vector2 offset)
-{
-    RectTransform* rt = RectTransform::Get(go);
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->pivot = anchor;
-    rt->sizeDelta = size;
-    rt->anchoredPosition = offset;
-    return rt;
-}
-
-Text* Label(GameObject* go, float size, FontStyle style, TextAnchor alignment, Vector4 color)
-{
-    Text* text = go->AddComponent<Text>();
-    text->fontSize = size;
-    text->fontStyle = style;
-    text->alignment = alignment;
-    text->color = color;
-    text->raycastTarget = false;
-    return text;
-}
+constexpr float kMessageSize = WindowStyle::kLabel;
 
 LocalizedText* Caption(GameObject* go, const std::string& key)
 {
@@ -83,54 +48,70 @@ struct Shell {
 Shell BuildShell(const char* name, Transform* hub, int sortingOrder, const std::string& titleKey)
 {
     Shell shell{};
-    shell.root = GameObject::Create(name, hub);
-    Stretch(shell.root);
+    shell.root = WindowStyle::Stretched(name, hub);
     shell.root->AddComponent<Canvas>()->sortingOrder = sortingOrder;
-    Image* backdrop = shell.root->AddComponent<Image>();
-    backdrop->color = WindowStyle::kBackdrop;
-    backdrop->raycastTarget = true;
+    WindowStyle::Fill(shell.root, WindowStyle::kBackdrop, true);
 
-    shell.panel = GameObject::Create("Panel", shell.root->transform());
-    Pinned(shell.panel, Vector2(0.5f), Vector2(kPanelWidth, kPanelHeight), Vector2(0.0f));
-    shell.panel->AddComponent<Image>()->color = WindowStyle::kPanel;
+    shell.panel = WindowStyle::Centered("Panel", shell.root->transform(), kPanelWidth, kPanelHeight);
+    WindowStyle::Fill(shell.panel, WindowStyle::kPanel, true);
+    GameObject* header = WindowStyle::TopBand("Header", shell.panel->transform(), kHeaderHeight);
+    WindowStyle::Fill(header, WindowStyle::kChrome);
 
-    GameObject* header = GameObject::Create("Header", shell.panel->transform());
-    RectTransform* headerRect = RectTransform::Get(header);
-    headerRect->anchorMin = Vector2(0.0f, 1.0f);
-    headerRect->anchorMax = Vector2(1.0f, 1.0f);
-    headerRect->pivot = Vector2(0.5f, 1.0f);
-    headerRect->sizeDelta = Vector2(0.0f, kHeaderHeight);
-    headerRect->anchoredPosition = Vector2(0.0f);
-    header->AddComponent<Image>()->color = WindowStyle::kChrome;
-
-    GameObject* title = GameObject::Create("Title", header->transform());
-    Stretch(title, Vector2(kMargin, 0.0f), Vector2(-kMargin, 0.0f));
-    Label(title, kTitleSize, FontStyle::BOLD, TextAnchor::MIDDLE_LEFT, WindowStyle::kTextOnChrome);
+    // The title keeps to the header's one line, shrinking when a translation is long.
+    GameObject* title = WindowStyle::Stretched("Title", header->transform(), kMargin, 0, kMargin, 0);
+    Text* titleText = WindowStyle::Label(title, "", kTitleSize, TextAnchor::MIDDLE_LEFT, WindowStyle::kTextOnChrome);
+    titleText->fontStyle = FontStyle::BOLD;
+    titleText->horizontalOverflow = HorizontalWrapMode::OVERFLOW;
+    titleText->bestFit = true;
+    titleText->bestFitMinSize = static_cast<int>(WindowStyle::kBody);
+    titleText->bestFitMaxSize = static_cast<int>(kTitleSize);
     shell.title = Caption(title, titleKey);
 
-    GameObject* message = GameObject::Create("Message", shell.panel->transform());
-    Stretch(message, Vector2(kMargin, kButtonHeight + 2 * kMargin), Vector2(-kMargin, -(kHeaderHeight + kMargin)));
-    shell.message = Label(message, kBodySize, FontStyle::NORMAL, TextAnchor::UPPER_LEFT, WindowStyle::kText);
+    // The text wraps at word boundaries inside the panel; a text too long
+    // for it at the label size shrinks, down to the body size, rather than
+    // being cut.
+    GameObject* message = WindowStyle::Stretched("Message", shell.panel->transform(), kMargin,
+                                                 kButtonHeight + 2 * kMargin, kMargin, kHeaderHeight + kMargin);
+    shell.message = WindowStyle::Label(message, "", kMessageSize, TextAnchor::UPPER_LEFT, WindowStyle::kText);
+    shell.message->horizontalOverflow = HorizontalWrapMode::WRAP;
+    shell.message->bestFit = true;
+    shell.message->bestFitMinSize = static_cast<int>(WindowStyle::kBody);
+    shell.message->bestFitMaxSize = static_cast<int>(kMessageSize);
     return shell;
 }
 
-// A button at the panel's lower-right corner, `slot` button widths (and
-// gaps) to the left of the corner, with a localized caption.
-Button* BuildButton(GameObject* panel, const char* name, int slot, Vector4 color, const std::string& key,
+// The row of answers along the panel's lower edge, the buttons at its right
+// end in sibling order, each as wide as its caption asks (at least a
+// button width), so that a longer translation widens its button instead of
+// being cut.
+Transform* BuildButtonRow(GameObject* panel)
+{
+    GameObject* row = GameObject::Create("Buttons", panel->transform());
+    RectTransform* rt = RectTransform::Get(row);
+    rt->anchorMin = Vector2(0.0f, 0.0f);
+    rt->anchorMax = Vector2(1.0f, 0.0f);
+    rt->pivot = Vector2(0.5f, 0.0f);
+    rt->SetOffsetMin(Vector2(kMargin, kMargin));
+    rt->SetOffsetMax(Vector2(-kMargin, kMargin + kButtonHeight));
+    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 2 * kGrid;
+    layout->childAlignment = TextAnchor::MIDDLE_RIGHT;
+    layout->childControlWidth = layout->childControlHeight = true;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = true;
+    return row->transform();
+}
+
+// A button of the product's look in the row, its caption bound to `key`.
+Button* BuildButton(Transform* row, const char* name, WindowStyle::Kind kind, const std::string& key,
                     LocalizedText*& caption)
 {
-    GameObject* go = GameObject::Create(name, panel->transform());
-    Pinned(go, Vector2(1.0f, 0.0f), Vector2(kButtonWidth, kButtonHeight),
-           Vector2(-kMargin - slot * (kButtonWidth + 2 * kGrid), kMargin));
-    Image* image = go->AddComponent<Image>();
-    image->color = color;
-    Button* button = go->AddComponent<Button>();
-    button->targetGraphic = image;
-
-    GameObject* text = GameObject::Create("Caption", go->transform());
-    Stretch(text);
-    Label(text, kBodySize, FontStyle::BOLD, TextAnchor::MIDDLE_CENTER, WindowStyle::kTextOnChrome);
-    caption = Caption(text, key);
+    GameObject* go = GameObject::Create(name, row);
+    Button* button = WindowStyle::MakeButton(go, "", kind);
+    LayoutElement* size = go->GetComponent<LayoutElement>();
+    size->minWidth = kButtonWidth;
+    size->flexibleWidth = 0.0f; // never stretched over the row
+    caption = Caption(WindowStyle::CaptionOf(go)->gameObject(), key);
     return button;
 }
 
@@ -142,10 +123,11 @@ WindowPopup* BuildQuestion(Transform* hub)
     popup->confirmationMessageReference = shell.message;
     LocalizedText* accept = nullptr;
     LocalizedText* cancel = nullptr;
-    BuildButton(shell.panel, "ButtonAccept", 0, WindowStyle::kAccent, "vesk_accept", accept)
-        ->onClick.AddPersistentListener(popup, &WindowPopup::AcceptButton);
-    BuildButton(shell.panel, "ButtonCancel", 1, WindowStyle::kChrome, "vesk_cancel", cancel)
+    Transform* row = BuildButtonRow(shell.panel);
+    BuildButton(row, "ButtonCancel", WindowStyle::Kind::CHROME, "vesk_cancel", cancel)
         ->onClick.AddPersistentListener(popup, &WindowPopup::CancelButton);
+    BuildButton(row, "ButtonAccept", WindowStyle::Kind::PRIMARY, "vesk_accept", accept)
+        ->onClick.AddPersistentListener(popup, &WindowPopup::AcceptButton);
     popup->buttonAccept = accept;
     popup->buttonCancel = cancel;
     shell.root->SetActive(false);
@@ -159,7 +141,7 @@ WindowPopupInfo* BuildNotice(Transform* hub)
     popup->title = shell.title;
     popup->confirmationMessageReference = shell.message;
     LocalizedText* accept = nullptr;
-    BuildButton(shell.panel, "ButtonAccept", 0, WindowStyle::kAccent, "vesk_accept", accept)
+    BuildButton(BuildButtonRow(shell.panel), "ButtonAccept", WindowStyle::Kind::PRIMARY, "vesk_accept", accept)
         ->onClick.AddPersistentListener(popup, &WindowPopupInfo::AcceptButton);
     popup->buttonAccept = accept;
     shell.root->SetActive(false);

@@ -21,7 +21,7 @@ protected:
     Button* NoticeButton() { return ButtonOf(notice->gameObject(), "ButtonAccept"); }
     static Button* ButtonOf(GameObject* popup, const char* name)
     {
-        return popup->transform()->Find(std::string("Panel/") + name)->gameObject()->GetComponent<Button>();
+        return popup->transform()->Find(std::string("Panel/Buttons/") + name)->gameObject()->GetComponent<Button>();
     }
     std::string QuestionText() const { return question->confirmationMessageReference->text(); }
     std::string NoticeText() const { return notice->confirmationMessageReference->text(); }
@@ -102,6 +102,50 @@ TEST_F(PopupTest, CancelAnswersOnceWithFalse)
     ClickOn(QuestionButton("ButtonCancel")->gameObject());
     EXPECT_EQ(answers, (std::vector<std::string>{"q:no"}));
     EXPECT_FALSE(question->gameObject()->activeSelf());
+}
+
+TEST_F(PopupTest, ALongerTranslationWidensItsAnswerAndTheTextWrapsAtWords)
+{
+    // The packaged texts with a long caption for the accept answer.
+    std::string document = PackagedDocument();
+    const std::string ok = R"("key":"vesk_accept","value":"OK")";
+    ASSERT_NE(document.find(ok), std::string::npos);
+    document.replace(document.find(ok), ok.size(), R"("key":"vesk_accept","value":"Yes, delete it for good")");
+    localization->LoadLocalizedTextFromDatabase(document);
+    const std::string text = "Do you want to delete the configuration \"Configuracion de la nave principal con dos "
+                             "lineas de espumado\"? This cannot be undone.";
+    messages->Popup(Record("q"), text);
+    Canvas::ForceUpdateCanvases();
+
+    Text* acceptCaption = question->buttonAccept->text.get();
+    ASSERT_NE(acceptCaption, nullptr);
+    EXPECT_EQ(acceptCaption->text(), "Yes, delete it for good");
+    const Rect accept = RectTransform::Of(QuestionButton("ButtonAccept")->gameObject())->laidOutRect();
+    const Rect cancel = RectTransform::Of(QuestionButton("ButtonCancel")->gameObject())->laidOutRect();
+    const Rect panel = RectTransform::Of(question->transform()->Find("Panel")->gameObject())->laidOutRect();
+    // The caption on one line inside its button, which grew for it; cancel to its left.
+    EXPECT_EQ(acceptCaption->layout().lines().size(), 1u);
+    EXPECT_LE(acceptCaption->layout().textWidth(),
+              RectTransform::Of(acceptCaption->gameObject())->laidOutRect().width);
+    EXPECT_GT(accept.width, cancel.width);
+    // A short caption keeps the button's usual width; the answers stand at the panel's right.
+    EXPECT_NEAR(cancel.width, 160.0f, 0.5f);
+    EXPECT_NEAR(accept.x + accept.width, panel.x + panel.width - 24.0f, 0.5f);
+    EXPECT_LE(cancel.x + cancel.width, accept.x);
+    EXPECT_LE(accept.x + accept.width, panel.x + panel.width);
+    EXPECT_GE(cancel.x, panel.x);
+
+    // The text wraps inside the panel, at word boundaries only.
+    const TextLayout& layout = question->confirmationMessageReference->layout();
+    ASSERT_GT(layout.lines().size(), 1u);
+    EXPECT_FALSE(layout.truncated());
+    const Rect message = RectTransform::Of(question->confirmationMessageReference->gameObject())->laidOutRect();
+    EXPECT_LE(layout.textWidth(), message.width);
+    for (std::size_t k = 1; k < layout.lines().size(); ++k)
+        EXPECT_EQ(layout.document().text[layout.lines()[k].start - 1], U' ');
+
+    ClickOn(QuestionButton("ButtonAccept")->gameObject());
+    EXPECT_EQ(answers, (std::vector<std::string>{"q:yes"}));
 }
 
 TEST_F(PopupTest, TheBackdropKeepsClicksFromTheSceneBelow)

@@ -96,7 +96,7 @@ TEST_F(RowSceneChangeTest, ViewAndEditOfASceneThatCannotOpenKeepTheListAndShowAN
         EXPECT_EQ(sessions().CurrentConfiguracion()->nombre, "Plant B");
 
         // The pointer still reaches the window: the notice closes through its button.
-        ClickAt(CentreOf(notice()->transform()->Find("Panel/ButtonAccept")->gameObject()));
+        ClickAt(CentreOf(notice()->transform()->Find("Panel/Buttons/ButtonAccept")->gameObject()));
         EXPECT_FALSE(notice()->gameObject()->activeSelf());
     }
     // The list still takes clicks: Delete on the first row asks about it.

@@ -3,6 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "tests/windows/WindowsFixture.h"
+#include "tests/windows/scenes/CaptionChecks.h"
 #include "windows/configuration/BreadcrumbActions.h"
 #include "services/look/WindowStyle.h"
 #include "windows/customlines/WindowCustomLinesManagement.h"
@@ -17,15 +18,10 @@
 
 namespace {
 
-struct ScreenSize {
-    int width;
-    int height;
-};
-
 // The editor's windows at desktop, tablet and phone sizes in both
 // orientations: every control on screen, at least a touch target tall and
 // wide, no label below the smallest size, and the header's pieces apart.
-class WindowsLayoutTest : public WindowsTest, public ::testing::WithParamInterface<ScreenSize> {
+class WindowsLayoutTest : public WindowsTest, public ::testing::WithParamInterface<CaptionChecks::ScreenSize> {
 protected:
     void SetUp() override
     {
@@ -36,6 +32,8 @@ protected:
         OpenSession();
         sessions().currentZone = MakeZona(1, "Una zona con un nombre bastante largo");
         sessions().currentProject = MakeProyecto(10, 1, "Cliente con un nombre muy largo de verdad");
+        // The pop-ups are ready before the windows publish their texts, as after the start-up.
+        PreparePopups();
         BuildWindowsScene();
         Frame();
         Frames(2);
@@ -70,50 +68,7 @@ protected:
         }
     }
 
-    // No label of the shown windows breaks a line inside a word; every
-    // caption of a shown button or tab has its one-line width (at the size
-    // best fit chose, never below the smallest) inside its rectangle.
-    static void CheckCaptions(const std::string& where)
-    {
-        SCOPED_TRACE(where);
-        Canvas::ForceUpdateCanvases();
-        int captions = 0;
-        for (Selectable* control : FindObjectsOfType<Selectable>()) {
-            if (!dynamic_cast<Button*>(control) && !dynamic_cast<Toggle*>(control))
-                continue;
-            if (!control->gameObject()->activeInHierarchy())
-                continue;
-            for (Text* caption : control->gameObject()->GetComponentsInChildren<Text>(false)) {
-                if (caption->text().empty() || !caption->isActiveAndEnabled())
-                    continue;
-                SCOPED_TRACE(control->gameObject()->name + ": " + caption->text());
-                const TextLayout& layout = caption->layout();
-                const Rect r = RectTransform::Of(caption->gameObject())->laidOutRect();
-                const Rect face = RectTransform::Of(control->gameObject())->laidOutRect();
-                EXPECT_LE(layout.textWidth(), r.width + 0.5f);
-                // The caption's rectangle lies on the control's face.
-                EXPECT_GE(r.x, face.x - 0.5f);
-                EXPECT_LE(r.x + r.width, face.x + face.width + 0.5f);
-                EXPECT_LE(layout.textHeight(), r.height + 0.5f);
-                EXPECT_FALSE(layout.truncated());
-                EXPECT_GE(layout.fontSize(), WindowStyle::kBody);
-                ++captions;
-            }
-        }
-        EXPECT_GT(captions, 0);
-        for (Text* label : FindObjectsOfType<Text>()) {
-            if (!label->gameObject()->activeInHierarchy())
-                continue;
-            const TextLayout& layout = label->layout();
-            const std::u32string& text = layout.document().text;
-            for (std::size_t k = 1; k < layout.lines().size(); ++k) {
-                const std::size_t start = layout.lines()[k].start;
-                const char32_t before = text[start - 1];
-                EXPECT_TRUE(before == ' ' || before == '\t' || before == '\n')
-                    << label->gameObject()->name << " breaks a word: " << label->text();
-            }
-        }
-    }
+    static void CheckCaptions(const std::string& where) { CaptionChecks::CheckCaptions(where); }
 
     // Frames until the shown tabs' silent re-login was refused (nothing listens).
     template <class Window>
@@ -220,11 +175,13 @@ TEST_P(WindowsLayoutTest, EveryCaptionFitsOnOneLineAndNoWordIsSplit)
     CheckCaptions("login");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WindowsLayoutTest,
-                         ::testing::Values(ScreenSize{1920, 1080}, ScreenSize{2048, 1536}, ScreenSize{1536, 2048},
-                                           ScreenSize{1080, 2340}, ScreenSize{2340, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+TEST_P(WindowsLayoutTest, ThePopupsAndTheLoadingScreenKeepTheirTextsWhole)
+{
+    CaptionChecks::CheckPopups(*hub->messages);
+    CaptionChecks::CheckLoadingScreen(*hub->loader);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowsLayoutTest, ::testing::ValuesIn(CaptionChecks::kScreens),
+                         CaptionChecks::ScreenName);
 
 } // namespace
