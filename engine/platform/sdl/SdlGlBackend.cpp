@@ -16,9 +16,22 @@
 
 #include <SDL2/SDL.h>
 
+#include <deque>
 #include <fstream>
 
 namespace {
+
+// A frame hands its typed text to the one field focused in it. A key that
+// moves the focus or ends an edit (Tab, Return) therefore closes the frame's
+// events: what was typed after it reaches the next frame, where the field it
+// focused reads it, instead of landing in the field focused before.
+bool EndsTheFramesTyping(const SDL_Event& e)
+{
+    if (e.type != SDL_KEYDOWN)
+        return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    return key == SDLK_TAB || key == SDLK_RETURN || key == SDLK_KP_ENTER;
+}
 
 // The picture a frame is drawn into: colour and depth of the window's pixel size.
 struct FrameTarget {
@@ -71,6 +84,8 @@ struct SdlGlBackend::Impl {
     SceneDrawer scene{meshes, textures};
     UiDrawer ui{textures};
     SdlInput input;
+    // Events taken from SDL but left for a later frame (see EndsTheFramesTyping).
+    std::deque<SDL_Event> waiting;
     bool drewFrame = false;
     int pixelWidth = 0, pixelHeight = 0;
     int windowedWidth = 0, windowedHeight = 0; // the size to come back to from full screen
@@ -203,14 +218,20 @@ bool SdlGlBackend::PumpEvents()
     bool open = true;
     _impl->UpdateGeometry();
     _impl->input.BeginFrame();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    SDL_Event polled;
+    while (SDL_PollEvent(&polled))
+        _impl->waiting.push_back(polled);
+    while (!_impl->waiting.empty()) {
+        const SDL_Event e = _impl->waiting.front();
+        _impl->waiting.pop_front();
         if (e.type == SDL_QUIT)
             open = false;
         else if (e.type == SDL_WINDOWEVENT &&
                  (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             _impl->UpdateGeometry();
         _impl->input.Handle(e);
+        if (EndsTheFramesTyping(e))
+            break; // the rest waits for the next frame
     }
     _impl->input.EndFrame();
     // Only devices with an on-screen keyboard show one; there it follows the focused input field.

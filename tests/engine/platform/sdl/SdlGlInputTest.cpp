@@ -69,7 +69,6 @@ using SdlGlInputTest = SdlWindowTest;
 TEST_F(SdlGlInputTest, KeysTextMouseAndWheelReachTheFrame)
 {
     Push(Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A));
-    Push(Key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN));
     Push(Key(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL));
     Push(Text("hé"));
     // Window pixel (40, 30) from the top-left is (40, 210) from the bottom-left.
@@ -79,6 +78,7 @@ TEST_F(SdlGlInputTest, KeysTextMouseAndWheelReachTheFrame)
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = 2;
     Push(wheel);
+    Push(Key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN)); // last: it closes the frame's events
     Step();
 
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
@@ -113,6 +113,26 @@ TEST_F(SdlGlInputTest, KeysTextMouseAndWheelReachTheFrame)
     Step();
     EXPECT_FALSE(Input::GetKey(KeyCode::RETURN));
     EXPECT_FALSE(Input::mousePresent());
+}
+
+// Typing "ab", Tab, "cd", Return, "e" faster than frames come: each part
+// reaches the frame in which its field has the focus.
+TEST_F(SdlGlInputTest, TextTypedAfterTabOrReturnWaitsForTheNextFrame)
+{
+    Push(Text("ab"));
+    Push(Key(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB));
+    Push(Text("cd"));
+    Push(Key(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB));
+    Push(Key(SDL_KEYDOWN, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER));
+    Push(Text("e"));
+    Step();
+    EXPECT_EQ(Input::inputString(), "ab");
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::TAB));
+    Step();
+    EXPECT_EQ(Input::inputString(), "cd");
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::TAB));
+    Step();
+    EXPECT_EQ(Input::inputString(), "e");
 }
 
 TEST_F(SdlGlInputTest, TouchesKeepTheirPhasesAcrossFramesAndCountTaps)
