@@ -39,7 +39,8 @@ std::string FileText()
 
 bool Same(const ServiceSettings& a, const ServiceSettings& b)
 {
-    return a.serverBaseAddress == b.serverBaseAddress && a.requestTimeoutSeconds == b.requestTimeoutSeconds &&
+    return a.serverBaseAddress == b.serverBaseAddress && a.requestTimeout == b.requestTimeout &&
+           a.maxAnswerBytes == b.maxAnswerBytes &&
            a.passPhrase == b.passPhrase && a.salt == b.salt && a.initialisationVector == b.initialisationVector;
 }
 
