@@ -1,7 +1,3 @@
-#include "app/SceneRegistry.h"
-#include "engine/input/Input.h"
-#include "engine/loop/FrameLoop.h"
-#include "engine/platform/sdl/SdlGlBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Scene.h"
@@ -19,217 +15,21 @@
 #include "services/messages/MessageManager.h"
 #include "services/messages/WindowPopupInfo.h"
 #include "services/session/SessionManager.h"
-#include "tests/engine/platform/sdl/XvfbDisplay.h"
-#include "tests/support/EngineTest.h"
+#include "tests/app/RealWindowTest.h"
 #include "tests/support/ReferenceServer.h"
 #include "windows/configuration/ProyectoFilter.h"
 #include "windows/configuration/ZonaFilter.h"
 #include "windows/dialogs/WindowCreateConfiguration.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <random>
-#include <thread>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PackageFolder()
-{
-    if (const char* env = std::getenv("VESK_PACKAGE_DIR"); env && *env)
-        return env;
-    return VESK_PACKAGE_DIR_DEFAULT;
-}
-
-// The whole program in a real window on a private X server: start-up, the
-// login window filled in and confirmed through the pointer and typed text,
-// against the reference server, then a look at the drawn pixels.
-class WindowsScreenshotTest : public EngineTest {
+// The window scenes of both editions in a real window: start-up, the login
+// window filled in and confirmed through the pointer and typed text, then the
+// road through the folders and the edit tab, and a look at the drawn pixels.
+class WindowsScreenshotTest : public RealWindowTest {
 protected:
-    std::unique_ptr<SdlGlBackend> backend;
-    std::unique_ptr<ReferenceServer> server;
-    fs::path data;
-
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        Managers::ResetStatics();
-        SessionManager::ResetStatics();
-        const XvfbDisplay& x = XvfbDisplay::Get();
-        if (!x.ok()) {
-            if (x.error().find("not installed") != std::string::npos)
-                GTEST_SKIP() << x.error();
-            FAIL() << x.error();
-        }
-        server = std::make_unique<ReferenceServer>();
-        server->Start();
-        std::random_device random;
-        data = fs::temp_directory_path() / ("vesk-shot-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(data);
-        SdlGlOptions options;
-        options.hidden = true;
-        backend = std::make_unique<SdlGlBackend>(options);
-        std::string error;
-        ASSERT_TRUE(backend->Open(error)) << error;
-    }
-    void TearDown() override
-    {
-        if (backend)
-            backend->Close();
-        EngineTest::TearDown();
-        Managers::ResetStatics();
-        SessionManager::ResetStatics();
-        if (!data.empty())
-            fs::remove_all(data);
-    }
-
-    void Start(bool viewer)
-    {
-        HubConfig config;
-        config.dataFolder = data;
-        config.packageFolder = PackageFolder();
-        config.settings.serverBaseAddress = server->BaseUrl();
-        config.settings.passPhrase = "pass phrase for tests";
-        config.settings.salt = "0123456789abcdef";
-        config.settings.initialisationVector = "fedcba9876543210";
-        CommandLine commandLine;
-        commandLine.viewer = viewer;
-        RegisterScenes(commandLine, config);
-        SceneManager::LoadScene(kStartSceneName);
-        Run(7.0f);
-    }
-
-    // Frames of real time, so that web requests can finish.
-    void Run(float seconds)
-    {
-        const int frames = static_cast<int>(seconds * 30.0f);
-        for (int i = 0; i < frames; ++i) {
-            backend->PumpEvents();
-            FrameLoop::RunFrame(1.0f / 30.0f);
-            backend->Present();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
-    static Vector2 CentreOf(GameObject* go)
-    {
-        Vector3 corners[4];
-        RectTransform::Of(go)->GetWorldCorners(corners);
-        return Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
-    }
-
-    void ClickAt(Vector2 p)
-    {
-        Input::feed().pointer = p;
-        Run(0.1f);
-        Input::feed().SetMouseButton(0, true);
-        Input::feed().SetMouseButton(0, false);
-        Run(0.1f);
-    }
-
-    void LogIn(const char* user, const char* password)
-    {
-        GameObject* userField = FindGameObject("InputUser");
-        GameObject* passwordField = FindGameObject("InputPassword");
-        ASSERT_TRUE(userField && passwordField);
-        Button* signIn = nullptr;
-        for (Button* b : FindObjectsOfType<Button>())
-            if (b->gameObject()->name == "ButtonLogin")
-                signIn = b;
-        ASSERT_NE(signIn, nullptr);
-        ClickAt(CentreOf(userField));
-        Input::feed().text = user;
-        Run(0.1f);
-        ClickAt(CentreOf(passwordField));
-        Input::feed().text = password;
-        Run(0.1f);
-        ClickAt(CentreOf(signIn->gameObject()));
-        Run(4.0f);
-    }
-
-    // Runs until `done` holds, at most `seconds`.
-    bool RunUntil(const std::function<bool()>& done, float seconds)
-    {
-        for (float t = 0; t < seconds; t += 0.1f) {
-            if (done())
-                return true;
-            Run(0.1f);
-        }
-        return done();
-    }
-    // The shown object of that name, or null.
-    static GameObject* Shown(const std::string& name)
-    {
-        for (RectTransform* rt : FindObjectsOfType<RectTransform>())
-            if (rt->gameObject()->name == name && rt->gameObject()->activeInHierarchy())
-                return rt->gameObject();
-        return nullptr;
-    }
-    static GameObject* ShownText(const std::string& text)
-    {
-        for (Text* t : FindObjectsOfType<Text>())
-            if (t->text() == text && t->gameObject()->activeInHierarchy())
-                return t->gameObject();
-        return nullptr;
-    }
-    // True when a click at the object's centre reaches it (nothing, such as
-    // the fading loading screen, lies over it).
-    static bool Clickable(GameObject* go)
-    {
-        if (!go || !go->activeInHierarchy())
-            return false;
-        GameObject* hit = EventSystem::RaycastUI(CentreOf(go));
-        return hit && (hit == go || hit->transform()->IsChildOf(go->transform()));
-    }
-    bool RunUntilClickable(const std::string& name, float seconds)
-    {
-        return RunUntil([&] { return Clickable(Shown(name)); }, seconds);
-    }
-    void PressWithCtrl(KeyCode key)
-    {
-        Input::feed().SetKey(KeyCode::LEFT_CONTROL, true);
-        Press(key);
-        Input::feed().SetKey(KeyCode::LEFT_CONTROL, false);
-        Run(0.1f);
-    }
-
-    void Type(const std::string& text)
-    {
-        Input::feed().text = text;
-        Run(0.1f);
-        Input::feed().text.clear();
-    }
-    void Press(KeyCode key)
-    {
-        Input::feed().SetKey(key, true);
-        Run(0.1f);
-        Input::feed().SetKey(key, false);
-        Run(0.1f);
-    }
-
-    // Screen rectangle of an object: x0, y0 (bottom-left), x1, y1.
-    static std::array<int, 4> ScreenRect(GameObject* go)
-    {
-        Vector3 c[4];
-        RectTransform::Of(go)->GetWorldCorners(c);
-        return {static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(c[2].x), static_cast<int>(c[2].y)};
-    }
-
-    // Screen point (origin bottom-left) to the frame's pixel (rows top first).
-    static std::array<int, 3> Pixel(const Texture& frame, Vector2 p)
-    {
-        int x = static_cast<int>(p.x);
-        int y = frame.Height() - 1 - static_cast<int>(p.y);
-        const auto& px = frame.Pixels();
-        std::size_t i = (static_cast<std::size_t>(y) * frame.Width() + x) * 4;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-
     // Pixels inside the label's rectangle darker (or, for light text,
     // lighter) than the threshold: whether its text was drawn.
     static int PixelsIn(const Texture& frame, GameObject* label, bool dark)
