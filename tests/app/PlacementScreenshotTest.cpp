@@ -1,0 +1,137 @@
+#include "tests/app/EditorWindowFixture.h"
+
+#include "editor/ItemManager.h"
+#include "editor/items/Item_Info.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Toggle.h"
+
+namespace {
+
+// The editor in the real window: a kind picked from the catalogue by
+// pointer, its ghost followed over the floor and dropped three times, the
+// covers and animations stepped by keys, the layout saved with Ctrl+S, and
+// the three items found again after Exit and Edit.
+class PlacementScreenshotTest : public EditorScreenshotTest {
+protected:
+    Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
+    {
+        const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
+        return Vector2(s.x, s.y);
+    }
+    // The pixel at `p` differs from the bare floor's there.
+    bool Covered(const Texture& frame, Vector2 p) const
+    {
+        const auto a = Pixel(frame, p), b = Pixel(bareFloor, p);
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+    }
+    Texture bareFloor;
+    void Click(const std::string& name)
+    {
+        GameObject* go = Shown(name);
+        ASSERT_NE(go, nullptr) << name << " is not shown";
+        GameObject* hit = EventSystem::RaycastUI(CentreOf(go));
+        ASSERT_TRUE(hit && (hit == go || hit->transform()->IsChildOf(go->transform())))
+            << name << " is covered by " << (hit ? hit->name : std::string("nothing"));
+        ClickAt(CentreOf(go));
+    }
+    void CtrlKey(KeyCode key)
+    {
+        Input::feed().SetKey(KeyCode::LEFT_CONTROL, true);
+        Run(0.05f);
+        Key(key);
+        Input::feed().SetKey(KeyCode::LEFT_CONTROL, false);
+        Run(0.05f);
+    }
+};
+
+TEST_F(PlacementScreenshotTest, ThreeItemsPlacedCoveredPlayedAndSavedComeBackAfterExitAndEdit)
+{
+    GeneralManager* m = AddAndLayOut();
+    ASSERT_NE(m, nullptr);
+    ItemManager* items = m->itemManager.get();
+
+    // The stock category, then the block stack.
+    Click("Category1");
+    Click("Item0");
+    ASSERT_NE(items->CurrentGhostItem(), nullptr);
+    EXPECT_TRUE(Shown("Item0")->GetComponent<Toggle>()->isOn());
+
+    const std::vector<Vector3> spots{Vector3(-12, 0, 0), Vector3(0, 0, 0), Vector3(12, 0, 0)};
+    const Vector3 top(0.0f, 1.2f, 0.0f); // the top face of a block stack
+    bareFloor = backend->ReadFrame(); // the ghost waits below the floor
+    // The ghost's pixels follow the pointer over the floor.
+    Input::feed().pointer = ScreenOf(m, spots[0]);
+    Run(0.3f);
+    Texture frame = backend->ReadFrame();
+    EXPECT_TRUE(Covered(frame, ScreenOf(m, spots[0] + top)));
+    EXPECT_FALSE(Covered(frame, ScreenOf(m, spots[2] + top)));
+    Input::feed().pointer = ScreenOf(m, spots[2]);
+    Run(0.3f);
+    frame = backend->ReadFrame();
+    EXPECT_TRUE(Covered(frame, ScreenOf(m, spots[2] + top)));
+    EXPECT_FALSE(Covered(frame, ScreenOf(m, spots[0] + top)));
+
+    for (const Vector3& spot : spots) {
+        Input::feed().pointer = ScreenOf(m, spot);
+        Run(0.2f);
+        ClickAt(ScreenOf(m, spot));
+    }
+    ASSERT_EQ(items->itemDictionary.Count(), 3u);
+    Key(KeyCode::ESCAPE);
+    EXPECT_EQ(items->CurrentGhostItem(), nullptr);
+    EXPECT_FALSE(Shown("Item0")->GetComponent<Toggle>()->isOn());
+
+    // Covers: V three times comes round to visible; P plays, O stops.
+    for (Visibility v : {Visibility::TRANSPARENT, Visibility::INVISIBLE, Visibility::VISIBLE}) {
+        Key(KeyCode::V);
+        EXPECT_EQ(items->CurrentVisibility(), v);
+    }
+    Key(KeyCode::P);
+    EXPECT_TRUE(items->animationsPlaying());
+    Key(KeyCode::O);
+    EXPECT_FALSE(items->animationsPlaying());
+    EXPECT_EQ(items->playButton->colors().normalColor, items->grayToggle);
+
+    // Ctrl+S: the notice comes and goes.
+    CtrlKey(KeyCode::S);
+    EXPECT_TRUE(Shown("SavingText") != nullptr);
+    ASSERT_TRUE(RunUntil([] { return Shown("SavingText") == nullptr; }, 3.0f));
+
+    std::vector<Vector3> placed;
+    for (const auto& entry : items->itemDictionary)
+        placed.push_back(entry.item->transform()->position());
+
+    // Exit, then Edit on the row: the three items where they were dropped.
+    Click("ExitButton");
+    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "UI-Windows" && ShownText("Planta Este"); }, 10.0f));
+    GameObject* row = ShownText("Planta Este")->transform()->parent()->gameObject();
+    GameObject* edit = nullptr;
+    for (Button* b : row->GetComponentsInChildren<Button>())
+        if (b->gameObject()->name.find("Edit") != std::string::npos)
+            edit = b->gameObject();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(RunUntil([&] {
+        GameObject* hit = EventSystem::RaycastUI(CentreOf(edit));
+        return hit && (hit == edit || hit->transform()->IsChildOf(edit->transform()));
+    }, 5.0f));
+    ClickAt(CentreOf(edit));
+    ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f));
+    Run(1.0f);
+    m = GeneralManager::Instance();
+    items = m->itemManager.get();
+    ASSERT_EQ(items->itemDictionary.Count(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_LT(glm::distance(items->itemDictionary.Entries()[i].item->transform()->position(), placed[i]), 1e-3f);
+
+    Input::feed().pointer = Vector2(1900.0f, 1000.0f);
+    Run(0.3f);
+    frame = backend->ReadFrame();
+    for (const Vector3& spot : placed) {
+        EXPECT_TRUE(Covered(frame, ScreenOf(m, spot + top))) << "a block stands there";
+    }
+    std::string error;
+    // Kept in the build folder for a look by eye.
+    EXPECT_TRUE(backend->WriteScreenshot((fs::path(VESK_BINARY_DIR) / "editor-placement.png").string(), error)) << error;
+}
+
+} // namespace
