@@ -124,7 +124,7 @@ int ItemManager::SpawnLoadedItems(int, int, int, int, int, int, const ItemSaveDi
                 + ": that item lies inside it.");
             continue;
         }
-        item->transform()->SetParent(parent->transform(), true);
+        TrySetParentFromParentId(item);
     }
     return static_cast<int>(_unspawnedRecords.size());
 }

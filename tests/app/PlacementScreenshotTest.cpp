@@ -3,14 +3,16 @@
 #include "editor/ItemManager.h"
 #include "editor/items/Item_Info.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 namespace {
 
 // The editor in the real window: a kind picked from the catalogue by
-// pointer, its ghost followed over the floor and dropped three times, the
-// covers and animations stepped by keys, the layout saved with Ctrl+S, and
-// the three items found again after Exit and Edit.
+// pointer, its ghost followed over the floor, snapped, turned and dropped
+// three times, a distance measured, the covers and animations stepped by
+// keys, the layout saved with Ctrl+S, and the three items found again after
+// Exit and Edit.
 class PlacementScreenshotTest : public EditorScreenshotTest {
 protected:
     Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
@@ -44,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(PlacementScreenshotTest, ThreeItemsPlacedCoveredPlayedAndSavedComeBackAfterExitAndEdit)
+TEST_F(PlacementScreenshotTest, ThreeItemsPlacedMeasuredCoveredPlayedAndSavedComeBackAfterExitAndEdit)
 {
     GeneralManager* m = AddAndLayOut();
     ASSERT_NE(m, nullptr);
@@ -71,15 +73,43 @@ TEST_F(PlacementScreenshotTest, ThreeItemsPlacedCoveredPlayedAndSavedComeBackAft
     EXPECT_TRUE(Covered(frame, ScreenOf(m, spots[2] + top)));
     EXPECT_FALSE(Covered(frame, ScreenOf(m, spots[0] + top)));
 
+    // Snapping on, one step to the right, then three drops: a 2.4 m wide
+    // stack on a 40 m map stands half a metre off the whole metres.
+    Key(KeyCode::T);
+    EXPECT_TRUE(items->snapToggle->isOn());
+    Key(KeyCode::Z);
     for (const Vector3& spot : spots) {
-        Input::feed().pointer = ScreenOf(m, spot);
+        const Vector3 near = spot + Vector3(0.3f, 0.0f, 0.3f);
+        Input::feed().pointer = ScreenOf(m, near);
         Run(0.2f);
-        ClickAt(ScreenOf(m, spot));
+        ClickAt(ScreenOf(m, near));
     }
     ASSERT_EQ(items->itemDictionary.Count(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        GameObject* item = items->itemDictionary.Entries()[i].item.get();
+        EXPECT_FLOAT_EQ(item->transform()->position().x, spots[i].x + 0.5f);
+        EXPECT_FLOAT_EQ(item->transform()->position().z, spots[i].z);
+        EXPECT_NEAR(item->transform()->eulerAngles().y, 15.0f, 0.01f);
+    }
     Key(KeyCode::ESCAPE);
     EXPECT_EQ(items->CurrentGhostItem(), nullptr);
     EXPECT_FALSE(Shown("Item0")->GetComponent<Toggle>()->isOn());
+
+    // Measuring: F, a pin with each button 3 m apart, F again.
+    Key(KeyCode::F);
+    EXPECT_EQ(items->CurrentMode(), EditorMode::MEASURE);
+    ClickAt(ScreenOf(m, Vector3(-4, 0, -6)));
+    Input::feed().pointer = ScreenOf(m, Vector3(-1, 0, -6));
+    Run(0.1f);
+    Input::feed().SetMouseButton(1, true);
+    Input::feed().SetMouseButton(1, false);
+    Run(0.2f);
+    EXPECT_EQ(items->pinDistanceText->text(), "3.00 m.");
+    EXPECT_NE(ShownText("3.00 m."), nullptr);
+    Key(KeyCode::F);
+    EXPECT_EQ(items->CurrentMode(), EditorMode::NONE);
+    Key(KeyCode::ALPHA1);
+    EXPECT_EQ(items->CurrentMode(), EditorMode::MOVE);
 
     // Covers: V three times comes round to visible; P plays, O stops.
     for (Visibility v : {Visibility::TRANSPARENT, Visibility::INVISIBLE, Visibility::VISIBLE}) {
@@ -120,8 +150,11 @@ TEST_F(PlacementScreenshotTest, ThreeItemsPlacedCoveredPlayedAndSavedComeBackAft
     m = GeneralManager::Instance();
     items = m->itemManager.get();
     ASSERT_EQ(items->itemDictionary.Count(), 3u);
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_LT(glm::distance(items->itemDictionary.Entries()[i].item->transform()->position(), placed[i]), 1e-3f);
+    for (std::size_t i = 0; i < 3; ++i) {
+        GameObject* item = items->itemDictionary.Entries()[i].item.get();
+        EXPECT_LT(glm::distance(item->transform()->position(), placed[i]), 1e-3f);
+        EXPECT_NEAR(item->transform()->eulerAngles().y, 15.0f, 0.01f);
+    }
 
     Input::feed().pointer = Vector2(1900.0f, 1000.0f);
     Run(0.3f);

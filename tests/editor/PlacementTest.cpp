@@ -391,3 +391,49 @@ TEST_F(PlacementTest, WhileATextHoldsTheFocusOnlyEscapeActs)
     EXPECT_EQ(items.CurrentGhostItem(), nullptr);
     m.UIFocused(false);
 }
+
+TEST_F(PlacementTest, CategoriesShowTheirOwnTogglesAndTheRotateButtonsFollowTheGhost)
+{
+    OpenLayout();
+    ItemManager& items = Items();
+    CategoryManager* categories = items.itemPanel->GetComponent<CategoryManager>();
+    auto shownToggles = [&] {
+        std::set<GameObject*> shown;
+        for (Toggle* t : items.itemPanel->GetComponentsInChildren<Toggle>())
+            shown.insert(t->gameObject());
+        return shown;
+    };
+    EXPECT_TRUE(shownToggles().empty()) << "the panel opens on the category buttons";
+    EXPECT_FALSE(categories->backButton->activeSelf());
+    std::set<GameObject*> seen;
+    for (int n = 0; n < CategoryManager::kCategoryCount; ++n) {
+        SCOPED_TRACE(n);
+        Hands().Click(Named("Category" + std::to_string(n)));
+        EXPECT_TRUE(categories->backButton->activeSelf());
+        for (const Ref<GameObject>& b : categories->categoryButtonList)
+            EXPECT_FALSE(b->activeSelf());
+        std::set<GameObject*> expected;
+        for (const Ref<GameObject>& t : *categories->Category(n))
+            expected.insert(t.get());
+        EXPECT_EQ(shownToggles(), expected);
+        seen.insert(expected.begin(), expected.end());
+        Hands().Click(categories->backButton.get());
+        EXPECT_TRUE(shownToggles().empty());
+    }
+    EXPECT_EQ(seen.size(), 37u) << "every catalogue kind stands in exactly one category";
+    categories->SetItemButtons(9);
+    EXPECT_TRUE(shownToggles().empty());
+    EXPECT_TRUE(categories->backButton->activeSelf());
+    categories->SetCategoryButtons();
+
+    EXPECT_FALSE(items.rotateLeftButton->IsInteractable());
+    EXPECT_FALSE(items.rotateRightButton->IsInteractable());
+    PickKind(kBlock);
+    EXPECT_TRUE(items.rotateLeftButton->IsInteractable());
+    EXPECT_TRUE(items.rotateRightButton->IsInteractable());
+    EXPECT_FALSE(categories->backButton->GetComponent<Button>()->IsInteractable()) << "the panel is locked while placing";
+    Key(KeyCode::ESCAPE);
+    EXPECT_FALSE(items.rotateLeftButton->IsInteractable());
+    EXPECT_TRUE(categories->backButton->GetComponent<Button>()->IsInteractable());
+    EXPECT_TRUE(CatalogueToggle(kBlock)->gameObject()->activeSelf()) << "the category stays open";
+}
