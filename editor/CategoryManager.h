@@ -3,7 +3,6 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
-#include <array>
 #include <vector>
 
 class GameObject;

@@ -273,25 +273,22 @@ void ItemManager::ModeKeys()
 {
     if (UIFocused())
         return;
+    // The keys switch the toggles, whose handlers do the work; a scene
+    // without the toggle gets the handler straight away.
     if (Input::GetKeyDown(KeyCode::ALPHA1)) {
         const bool on = moveModeToggle ? moveModeToggle->isOn() : _currentMode == EditorMode::MOVE;
-        if (on) {
-            SetToggleOn(moveModeToggle, false);
-            MoveModeButton(false);
-        } else {
+        if (!on)
             HideEditPanel();
-            SetToggleOn(moveModeToggle, true);
-            MoveModeButton(true);
-        }
+        if (moveModeToggle)
+            moveModeToggle->SetIsOn(!on);
+        else
+            MoveModeButton(!on);
     } else if (Input::GetKeyDown(KeyCode::ALPHA2)) {
         const bool on = editModeToggle ? editModeToggle->isOn() : _currentMode == EditorMode::EDIT;
-        if (on) {
-            SetToggleOn(editModeToggle, false);
-            EditModeButton(false);
-        } else {
-            SetToggleOn(editModeToggle, true);
-            EditModeButton(true);
-        }
+        if (editModeToggle)
+            editModeToggle->SetIsOn(!on);
+        else
+            EditModeButton(!on);
     }
 }
 
@@ -530,12 +527,11 @@ void ItemManager::ToggleState(bool isOn)
     _bSpawn = isOn;
     if (!isOn)
         return; // a toggle switched off leaves the mode and the mode toggles alone
-    _currentMode = EditorMode::MOVE;
     if (pickedItem)
         ForceNonInvisibleVisibility();
     SetToggleOn(moveModeToggle, true);
     SetToggleOn(editModeToggle, false);
-    _currentMode = EditorMode::MOVE;
+    _currentMode = EditorMode::MOVE; // after the toggles' handlers
     HideEditPanel();
 }
 

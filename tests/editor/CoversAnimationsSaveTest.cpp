@@ -133,7 +133,9 @@ TEST_F(CoversAnimationsSaveTest, ASavedLayoutReopensWithItsItemsPosesAndOrderBut
     SaveData d = Layout();
     // A record this editor cannot show stays stored as it is.
     d.itemSaveDictionary.Add(Guid(7), MakeItem(Guid(7), "", static_cast<ItemType>(77), {1}));
+    LogCapture log;
     OpenLayout(d);
+    EXPECT_TRUE(log.Contains("is not shown"));
     Accept(); // told that one stored item is not shown
     DropThree();
     ItemManager& items = Items();
@@ -179,6 +181,7 @@ TEST_F(CoversAnimationsSaveTest, ASavedLayoutReopensWithItsItemsPosesAndOrderBut
     EXPECT_EQ(*turned->ItemParameters(), (std::vector<std::int32_t>{2, 1}));
 
     // Exit and open again: the same items in the same places and order.
+    LogCapture reopenLog;
     Open(Stored(Config()));
     Frames(3);
     Accept();
@@ -204,7 +207,9 @@ TEST_F(CoversAnimationsSaveTest, AFailedSaveTellsTheUserShowsNoNoticeAndKeepsThe
     const std::size_t storedItems = m.saveData.itemSaveDictionary.Count();
     data().Connection()->Execute(
         "CREATE TRIGGER refuse BEFORE UPDATE ON Configuracion BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    LogCapture log;
     CtrlS();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The items were not saved"));
     EXPECT_FALSE(items.savingText->activeSelf());
     ASSERT_NE(Notice(), nullptr);
     EXPECT_TRUE(Notice()->gameObject()->activeInHierarchy());
