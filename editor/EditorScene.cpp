@@ -1,6 +1,7 @@
 #include "editor/EditorScene.h"
 
 #include "editor/CameraEditor.h"
+#include "editor/CategoryManager.h"
 #include "editor/GeneralManager.h"
 #include "editor/GridOverlay.h"
 #include "editor/ItemManager.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -143,6 +145,226 @@ struct SettingRow {
     std::function<void(GeneralManager*, float)> set;
 };
 
+// Which category each catalogue kind is listed under (0 foaming, 1 stock,
+// 2 conveyors, 3 cutting, 4 others, 5 mattresses; 6 holds custom lines).
+int CategoryOf(ItemType type)
+{
+    switch (type) {
+    case ItemType::ESPUMADORA:
+    case ItemType::TRANSPORTADOR_SALIDA_ESPUMACION:
+    case ItemType::TANQUE_MATERIAS_PRIMAS:
+    case ItemType::ARCO_MEDIDA:
+    case ItemType::FOAM_CRUSHER:
+        return 0;
+    case ItemType::BLOQUE:
+    case ItemType::RACK:
+    case ItemType::GRUA_COLGADA:
+    case ItemType::GRUA_BI_APOYADA:
+    case ItemType::CART:
+    case ItemType::SHUTTLE:
+    case ItemType::ALMACEN_BLOQUE_CORTO:
+    case ItemType::ROLLOS:
+    case ItemType::ALMACEN_ROLLOS:
+    case ItemType::GRUA_MONOVIGA:
+    case ItemType::RACK_MOVIL:
+        return 1;
+    case ItemType::MESA_ELEVADORA:
+    case ItemType::TRANSPORTADOR:
+    case ItemType::LOOPER:
+    case ItemType::RAMPA:
+    case ItemType::POP_UP:
+    case ItemType::ROLLER_CONVEYOR:
+    case ItemType::CV_GIRATORIO:
+    case ItemType::TURNING_TABLE:
+        return 2;
+    case ItemType::MAQUINA_CORTE_1:
+    case ItemType::MAQUINA_CORTE_2:
+    case ItemType::MAQUINA_CORTE_3:
+    case ItemType::MAQUINA_CORTE_4:
+    case ItemType::SLITTER:
+        return 3;
+    case ItemType::CV_COLCHONES:
+    case ItemType::TAPE_EDGE:
+        return 5;
+    default:
+        return 4;
+    }
+}
+
+// The catalogue panel: the category buttons, the back button and each
+// category's item toggles, all direct children of `catalogue`, wired to the
+// catalogue's manager and the item manager.
+void BuildCatalogue(GameObject* catalogue, ItemManager* items)
+{
+    CategoryManager* categories = catalogue->AddComponent<CategoryManager>();
+    // Category number -> caption, in the order the buttons stand.
+    static const std::array<std::pair<int, const char*>, 7> buttons{{{1, "vesk_categoryStock"},
+        {2, "vesk_categoryConveyors"}, {0, "vesk_categoryFoaming"}, {3, "vesk_categoryCutting"},
+        {5, "vesk_categoryMattresses"}, {4, "vesk_categoryOthers"}, {6, "vesk_categoryCustomLines"}}};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const float column = static_cast<float>(i % 3), line = static_cast<float>(i / 3);
+        GameObject* b = Placed("Category" + std::to_string(buttons[i].first), catalogue->transform(),
+                               Vector2(0.0f, 1.0f), Vector2(column * 15.5f * g, -line * (WindowStyle::kTouch + g)),
+                               Vector2(15 * g, WindowStyle::kTouch));
+        Button* button = CaptionButton(b, buttons[i].second, WindowStyle::Kind::CHROME);
+        SmallCaption(b); // three to a row: the body size keeps every caption on one line
+        const int number = buttons[i].first;
+        button->onClick.AddListener([categories, number] { categories->SetItemButtons(number); });
+        categories->categoryButtonList.emplace_back(b);
+    }
+    GameObject* back = Placed("BackButton", catalogue->transform(), Vector2(0.0f, 1.0f), Vector2(0.0f, 0.0f),
+                              Vector2(15 * g, WindowStyle::kTouch));
+    CaptionButton(back, "vesk_back", WindowStyle::Kind::CHROME)->onClick.AddListener([categories] {
+        categories->SetCategoryButtons();
+    });
+    categories->backButton = back;
+
+    std::array<int, CategoryManager::kCategoryCount> rows{};
+    for (int type = 0; type < ItemCatalogue::kKindCount; ++type) {
+        const ItemCatalogueEntry& entry = ItemCatalogue::Get(type);
+        if (entry.printOnly)
+            continue;
+        const int category = CategoryOf(entry.type);
+        const int row = rows[static_cast<std::size_t>(category)]++;
+        GameObject* t = Placed("Item" + std::to_string(type), catalogue->transform(), Vector2(0.0f, 1.0f),
+                               Vector2((row % 3) * 15.5f * g, -WindowStyle::kTouch - g - (row / 3) * 5.5f * g),
+                               Vector2(15 * g, 5 * g));
+        Toggle* toggle = WindowStyle::MakeTab(t, entry.defaultName);
+        SmallCaption(t);
+        toggle->onValueChanged.AddListener([items, type](bool on) {
+            items->ToggleState(on);
+            items->SetSpawnIndex(type);
+            items->SpawnGhost();
+        });
+        categories->Category(category)->emplace_back(t);
+    }
+    categories->SetCategoryButtons();
+}
+
+std::shared_ptr<Material> Tinted(const std::string& name, Color color)
+{
+    auto material = std::make_shared<Material>(name);
+    material->color = color;
+    material->SetTransparent(color.a < 1.0f);
+    return material;
+}
+
+// A measuring pin: a slim post with a head, without collision volumes, kept
+// under the inactive `container` as a model.
+GameObject* Pin(const std::string& name, Transform* container, Color color)
+{
+    auto material = Tinted(name, color);
+    GameObject* pin = GameObject::Create(name, container);
+    GameObject* post = PrimitiveFactory::CreateCube("Post", pin->transform());
+    DestroyImmediate(post->GetComponent<BoxCollider>());
+    post->transform()->localPosition = Vector3(0.0f, 0.75f, 0.0f);
+    post->transform()->localScale = Vector3(0.08f, 1.5f, 0.08f);
+    post->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    GameObject* head = PrimitiveFactory::CreateCube("Head", pin->transform());
+    DestroyImmediate(head->GetComponent<BoxCollider>());
+    head->transform()->localPosition = Vector3(0.0f, 1.6f, 0.0f);
+    head->transform()->localScale = Vector3(0.3f);
+    head->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    return pin;
+}
+
+// The placement tool bar along the bottom right of the item panel (modes,
+// snapping, turning, covers, animations, saving), the measured distance, the
+// save notice, the ghost's looks and the pins, wired to the item manager.
+RectTransform* BuildPlacementControls(Transform* root, Transform* modelContainer, ItemManager* items, float left)
+{
+    GameObject* bar = Placed("ToolBar", root, Vector2(0.0f, 0.0f), Vector2(left + g, g),
+                             Vector2(11 * 16 * g, WindowStyle::kTouch + 2 * g));
+    WindowStyle::Fill(bar, WindowStyle::kChromeDark, true);
+    int slot = 0;
+    auto next = [&](const std::string& name) {
+        return Placed(name, bar->transform(), Vector2(0.0f, 0.5f), Vector2(g + (slot++) * 16 * g, 0.0f),
+                      Vector2(15 * g, WindowStyle::kTouch));
+    };
+    auto tab = [&](const std::string& name, const std::string& key) {
+        GameObject* go = next(name);
+        Text* caption = nullptr;
+        Toggle* toggle = WindowStyle::MakeTab(go, "", &caption);
+        if (caption)
+            Bind(caption, key);
+        SmallCaption(go);
+        return toggle;
+    };
+    auto button = [&](const std::string& name, const std::string& key) {
+        GameObject* go = next(name);
+        Button* b = CaptionButton(go, key, WindowStyle::Kind::CHROME);
+        SmallCaption(go);
+        return b;
+    };
+    Toggle* move = tab("MoveModeToggle", "vesk_moveMode");
+    Toggle* edit = tab("EditModeToggle", "vesk_editMode");
+    Toggle* measure = tab("MeasureModeToggle", "vesk_measureMode");
+    Toggle* snap = tab("SnapToggle", "vesk_snap");
+    Button* rotateLeft = button("RotateLeftButton", "vesk_rotateLeft");
+    Button* rotateRight = button("RotateRightButton", "vesk_rotateRight");
+    Button* visibility = button("VisibilityButton", "vesk_visibility");
+    Image* visibilityIcon = WindowStyle::Fill(
+        Placed("Icon", visibility->transform(), Vector2(0.0f, 0.5f), Vector2(g, 0.0f), Vector2(2 * g, 2 * g)),
+        Vector4(1.0f));
+    Button* play = button("PlayButton", "vesk_playAnimations");
+    Image* playIcon = WindowStyle::Fill(
+        Placed("Icon", play->transform(), Vector2(0.0f, 0.5f), Vector2(g, 0.0f), Vector2(2 * g, 2 * g)), Vector4(1.0f));
+    Button* stop = button("StopButton", "vesk_stopAnimations");
+    Button* save = button("SaveItemsButton", "vesk_save");
+    GameObject* distanceObject = next("PinDistanceText");
+    Text* distance = WindowStyle::Label(distanceObject, "0 m.", WindowStyle::kLabel, TextAnchor::MIDDLE_CENTER,
+                                        Vector4(1.0f));
+
+    GameObject* notice = Placed("SavingText", root, Vector2(0.5f, 1.0f), Vector2(0.0f, -WindowStyle::kBarHeight - 2 * g),
+                                Vector2(40 * g, WindowStyle::kTouch));
+    WindowStyle::Fill(notice, WindowStyle::kChromeDark);
+    Localized(WindowStyle::Stretched("Text", notice->transform()), "vesk_saving", WindowStyle::kLabel,
+              TextAnchor::MIDDLE_CENTER, Vector4(1.0f));
+    notice->SetActive(false);
+
+    items->moveModeToggle = move;
+    items->editModeToggle = edit;
+    items->measureModeToggle = measure;
+    items->snapToggle = snap;
+    items->rotateLeftButton = rotateLeft;
+    items->rotateRightButton = rotateRight;
+    items->visibilityButton = visibility;
+    items->visibilityButtonImage = visibilityIcon;
+    items->visibleIcon = Icon("VisibleIcon", Vector4(0.95f, 0.95f, 0.95f, 1.0f));
+    items->transparentIcon = Icon("TransparentIcon", Vector4(0.55f, 0.75f, 0.95f, 1.0f));
+    items->invisibleIcon = Icon("InvisibleIcon", Vector4(0.35f, 0.35f, 0.35f, 1.0f));
+    items->playButton = play;
+    items->playButtonImage = playIcon;
+    items->playSprite = Icon("PlaySprite", Vector4(0.3f, 0.85f, 0.3f, 1.0f));
+    items->pauseSprite = Icon("PauseSprite", Vector4(0.95f, 0.75f, 0.2f, 1.0f));
+    items->stopButton = stop;
+    items->saveButton = save;
+    items->savingText = notice;
+    items->pinDistanceText = distance;
+    items->ghostMaterial = Tinted("Ghost", Color(0.25f, 0.55f, 0.95f, 0.55f));
+    items->ghostErrorMaterial = Tinted("GhostError", Color(0.95f, 0.2f, 0.2f, 0.55f));
+    items->pinVerde = Pin("PinGreen", modelContainer, Color(0.1f, 0.75f, 0.2f, 1.0f));
+    items->pinRojo = Pin("PinRed", modelContainer, Color(0.85f, 0.1f, 0.1f, 1.0f));
+    playIcon->sprite = items->playSprite;
+
+    move->SetIsOnWithoutNotify(true);
+    move->onValueChanged.AddListener([items](bool on) { items->MoveModeButton(on); });
+    edit->onValueChanged.AddListener([items](bool on) { items->EditModeButton(on); });
+    measure->onValueChanged.AddListener([items](bool on) { items->MeasureModeButton(on); });
+    snap->onValueChanged.AddListener([items](bool on) { items->SnapButton(on); });
+    for (auto [b, right] : {std::pair{rotateLeft, false}, std::pair{rotateRight, true}}) {
+        EventTrigger* trigger = b->gameObject()->AddComponent<EventTrigger>();
+        const bool r = right;
+        trigger->onPointerDown.AddListener([items, r](const PointerEventData&) { items->RotateButtonPress(r); });
+        trigger->onPointerUp.AddListener([items](const PointerEventData&) { items->RotateButtonRelease(); });
+    }
+    visibility->onClick.AddListener([items] { items->ItemVisibility(); });
+    play->onClick.AddListener([items] { items->PlayAnimations(); });
+    stop->onClick.AddListener([items] { items->StopAnimations(); });
+    save->onClick.AddListener([items] { items->SaveItems(); });
+    return RectTransform::Get(bar);
+}
+
 } // namespace
 
 void BuildEditorScene()
@@ -239,31 +461,7 @@ void BuildEditorScene()
     RectTransform::Get(itemPanel)->anchorMin = Vector2(0.0f, 0.0f);
     RectTransform::Get(itemPanel)->sizeDelta = Vector2(48 * g, -WindowStyle::kBarHeight);
     WindowStyle::Fill(itemPanel, WindowStyle::kPanel, true);
-    // The category buttons (their behaviour comes with the catalogue's manager).
-    static const std::array<const char*, 7> categories{"vesk_categoryStock", "vesk_categoryConveyors",
-        "vesk_categoryFoaming", "vesk_categoryCutting", "vesk_categoryMattresses", "vesk_categoryOthers",
-        "vesk_categoryCustomLines"};
-    GameObject* categoryBar = WindowStyle::TopBand("Categories", itemPanel->transform(), 3 * WindowStyle::kTouch + 2 * g, g);
-    for (std::size_t i = 0; i < categories.size(); ++i) {
-        const float column = static_cast<float>(i % 3), line = static_cast<float>(i / 3);
-        GameObject* b = Placed("Category" + std::to_string(i), categoryBar->transform(), Vector2(0.0f, 1.0f),
-                               Vector2(g + column * 15.5f * g, -line * (WindowStyle::kTouch + g)),
-                               Vector2(15 * g, WindowStyle::kTouch));
-        CaptionButton(b, categories[i], WindowStyle::Kind::CHROME);
-        SmallCaption(b); // three to a row: the body size keeps every caption on one line
-    }
-    GameObject* catalogue = WindowStyle::Stretched("Catalogue", itemPanel->transform(), g, 12 * g, g, 22 * g);
-    int row = 0;
-    for (int type = 0; type < ItemCatalogue::kKindCount; ++type) {
-        const ItemCatalogueEntry& entry = ItemCatalogue::Get(type);
-        if (entry.printOnly)
-            continue;
-        GameObject* t = Placed("Item" + std::to_string(type), catalogue->transform(), Vector2(0.0f, 1.0f),
-                               Vector2((row % 3) * 15.5f * g, -(row / 3) * 5.5f * g), Vector2(15 * g, 5 * g));
-        WindowStyle::MakeTab(t, entry.defaultName);
-        SmallCaption(t);
-        ++row;
-    }
+    GameObject* catalogue = WindowStyle::Stretched("Catalogue", itemPanel->transform(), g, 6 * g, g, 8 * g);
     GameObject* mapToggleObject = Placed("MapToggle", itemPanel->transform(), Vector2(0.0f, 0.0f), Vector2(g, g),
                                          Vector2(46 * g, WindowStyle::kTouch));
     Text* mapCaption = nullptr;
@@ -361,9 +559,17 @@ void BuildEditorScene()
     camera->rotationMarkerPrefab = marker;
     RectTransform* itemPanelRect = RectTransform::Get(itemPanel);
     RectTransform* topBarRect = RectTransform::Get(topBar);
-    camera->isOverEditorUI = [itemPanelRect, topBarRect](Vector2 screen) {
+    items->itemPanel = catalogue;
+    items->editorCamera = camera;
+    BuildCatalogue(catalogue, items);
+    RectTransform* toolBarRect = BuildPlacementControls(root, modelContainer->transform(), items, 48 * g);
+    // Below the lock and the settings panel, which cover it while open.
+    for (Transform* t : {toolBarRect->transform(), items->savingText->transform()})
+        t->SetSiblingIndex(lockPanel->transform()->GetSiblingIndex());
+    camera->isOverEditorUI = [itemPanelRect, topBarRect, toolBarRect](Vector2 screen) {
         return (itemPanelRect && itemPanelRect->ContainsScreenPoint(screen))
-            || (topBarRect && topBarRect->ContainsScreenPoint(screen));
+            || (topBarRect && topBarRect->ContainsScreenPoint(screen))
+            || (toolBarRect && toolBarRect->ContainsScreenPoint(screen));
     };
 
     SettingsPanelLoad* panelLoad = settings->AddComponent<SettingsPanelLoad>();

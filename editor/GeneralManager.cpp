@@ -201,8 +201,22 @@ void GeneralManager::OpenConfiguration()
 
 void GeneralManager::SaveItems(const ItemSaveDictionary& saveDictionary)
 {
+    // A failed store leaves the open configuration and the layout record as
+    // they were, so that nothing claims to hold what was never stored.
+    ItemSaveDictionary previousItems = saveData.itemSaveDictionary;
+    Configuracion* current = Current();
+    std::optional<std::vector<std::uint8_t>> previousBytes;
+    if (current)
+        previousBytes = current->binario_escena;
     saveData.itemSaveDictionary = saveDictionary;
-    SaveDataToDatabase();
+    try {
+        SaveDataToDatabase();
+    } catch (...) {
+        saveData.itemSaveDictionary = std::move(previousItems);
+        if (current)
+            current->binario_escena = std::move(previousBytes);
+        throw;
+    }
 }
 
 void GeneralManager::SaveDataToDatabase()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/EditorMode.h"
+#include "editor/GhostBehaviour.h"
 #include "editor/items/ItemDictionary.h"
 #include "editor/items/Visibility.h"
 #include "engine/math/Math.h"
@@ -7,27 +9,78 @@
 #include "engine/scene/Ref.h"
 #include "services/LayoutRecord.h"
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Button;
+class CameraEditor;
 class GameObject;
+class GeneralManager;
 class Image;
+class Material;
+class Routine;
 class Sprite;
+class Text;
 class Toggle;
 
-// The editor's item manager: the scene's item table and item models, and the
-// operations the opening and the settings need.
+// The editor's item manager: the scene's item table and item models, the
+// editor's modes and its per-frame pointer and key input, the placement
+// ghost (snapping, turning, contacts, drops, cancelling), measuring with two
+// pins, cover visibility, the demonstration animations and saving the items.
 class ItemManager : public Behaviour {
 public:
-    // Set in the scene.
+    // The message shown when the items could not be saved.
+    static constexpr int kMessageItemsNotSaved = 540;
+    // Where a new ghost waits until the pointer meets the floor.
+    static inline const Vector3 kGhostParking{0.0f, -200.0f, 0.0f};
+    // Turning speed without snapping, and the step with it (degrees).
+    static constexpr float kRotationSpeed = 90.0f;
+    static constexpr float kRotationStep = 15.0f;
+    // How long the save notice stays (seconds).
+    static constexpr float kSaveNoticeSeconds = 1.5f;
+
+    // ---- set in the scene ----
     std::vector<Ref<GameObject>> itemModels; // by ItemType number
+    Ref<CameraEditor> editorCamera;
     Ref<Button> playButton;
     Ref<Image> playButtonImage;
     std::shared_ptr<Sprite> playSprite;
+    std::shared_ptr<Sprite> pauseSprite;
+    Ref<Button> stopButton;
     Vector4 grayToggle{0.5f, 0.5f, 0.5f, 1.0f};
     Vector4 orangeToggle{1.0f, 0.55f, 0.0f, 1.0f};
-    Ref<Toggle> mapToggle; // the floor-picture toggle of the item panel
+    Ref<Toggle> mapToggle; // the floor-picture toggle
+    Ref<GameObject> itemPanel; // the catalogue: its toggles and buttons
+    Ref<GameObject> itemEditPanel;
+    Ref<Toggle> moveModeToggle;
+    Ref<Toggle> editModeToggle;
+    Ref<Toggle> measureModeToggle;
+    Ref<Toggle> snapToggle;
+    Ref<Toggle> addCustomLineToggle;
+    Ref<Button> rotateLeftButton;
+    Ref<Button> rotateRightButton;
+    Ref<Button> deleteItemButton;
+    Ref<Button> duplicateItemButton;
+    std::shared_ptr<Material> ghostMaterial;
+    std::shared_ptr<Material> ghostErrorMaterial;
+    Ref<GameObject> pinVerde;
+    Ref<GameObject> pinRojo;
+    Ref<Text> pinDistanceText;
+    Ref<Button> visibilityButton;
+    Ref<Image> visibilityButtonImage;
+    std::shared_ptr<Sprite> visibleIcon;
+    std::shared_ptr<Sprite> transparentIcon;
+    std::shared_ptr<Sprite> invisibleIcon;
+    Ref<Button> saveButton;
+    Ref<GameObject> savingText;
+
+    // Where identifiers get their randomness: 64 uniformly random bits a
+    // call. A seeded generator unless a test puts its own in place.
+    std::function<std::uint64_t()> randomSource;
 
     ItemDictionary itemDictionary;
     // Written by the selection: a rubber-band selection is being drawn, and
@@ -36,6 +89,21 @@ public:
     Ref<GameObject> pickedItem;
     Visibility CurrentVisibility() const { return _currentVisibility; }
     bool animationsPlaying() const { return _bAnimationsPlaying; }
+    bool visibilityWasForced() const { return _bVisibilityWasForced; }
+    EditorMode CurrentMode() const { return _currentMode; }
+    GameObject* CurrentGhostItem() const { return _currentGhostItem.get(); }
+    GameObject* CurrentPickedObject() const { return pickedItem.get(); }
+    bool Spawning() const { return _bSpawn; }
+    bool IsSelectingGroup() const { return selectingGroup; }
+    bool Snapping() const { return _bSnap; }
+    bool ghostColliding() const { return _bGhostWasColliding; }
+    bool cursorOnPlayArea() const { return _bCursorOnPlayArea; }
+    int spawnIndex() const { return _spawnIndex; }
+    GameObject* pin1() const { return _currentPin1.get(); }
+    GameObject* pin2() const { return _currentPin2.get(); }
+    GhostBehaviour* currentGhostBehaviour() const { return _currenGhostBehaviour.get(); }
+
+    ItemManager();
 
     // The scene's item table becomes a new empty table.
     void InitializeItemDictionary();
@@ -50,6 +118,53 @@ public:
         int mapHeight, const ItemSaveDictionary& saveDictionary);
     // Marks the animations stopped, resets the play button, and stops every item.
     void StopAnimations();
+    // Flips between playing and pausing every item's animation.
+    void PlayAnimations();
+
+    // ---- identifiers, pointer ----
+    // A new random identifier, 36 characters, lower case, hyphenated; drawn
+    // again while the item table has it.
+    std::string CreateNewGuid();
+    // Whether a UI element of the editor lies under the pointer.
+    bool CursorOnUIArea() const;
+
+    // ---- modes ----
+    void MoveModeButton(bool on);
+    void EditModeButton(bool on);
+    void MeasureModeButton(bool on);
+    void SnapButton(bool on);
+    void RotateButtonPress(bool bRight);
+    void RotateButtonRelease();
+    // Turns the ghost (and in NONE the picked object) one step.
+    void RotateItem(bool right);
+
+    // ---- catalogue and ghost ----
+    void ToggleState(bool isOn);
+    void SetSpawnIndex(int index) { _spawnIndex = index; }
+    void SpawnGhost();
+    // Ends any ghost: gives back forced covers, destroys the ghost, hides
+    // the edit panel, forgets what a drop would copy.
+    void CancelGhost();
+    // Puts an item under the item its parent identifier names, keeping its
+    // world pose; an empty or unknown identifier leaves it where it is.
+    void TrySetParentFromParentId(GameObject* item);
+
+    // ---- covers and saving ----
+    void ItemVisibility();
+    void ForceNonInvisibleVisibility();
+    void ForceInvisibleVisibility();
+    // Writes every placed item (but the print-only logo and text) into the
+    // current configuration, with the records that could not be shown, and
+    // shows the notice. A failure shows a message and changes nothing stored.
+    void SaveItems();
+    Routine SaveMessage();
+    static std::array<float, 3> SerializeVector3(const Vector3& v) { return {v.x, v.y, v.z}; }
+    static Vector3 DeserializeVector3(const std::array<float, 3>& v) { return Vector3(v[0], v[1], v[2]); }
+    // The records a save would write now, in table order.
+    ItemSaveDictionary BuildSaveDictionary() const;
+
+    // The per-frame dispatch (public so that its cost can be measured alone).
+    void Update() override;
     // ApplyParameters on every item, in table order.
     void UpdateAllItems();
 
@@ -57,8 +172,57 @@ public:
     // a save of the items writes them back unchanged.
     const std::vector<ItemSaveDictionary::Entry>& unspawnedRecords() const { return _unspawnedRecords; }
 
+protected:
+    void Start() override;
+
 private:
+    GeneralManager* Manager() const;
+    bool UIFocused() const;
+    bool Usable(const Ref<Button>& button) const;
+    void SetButtonInteractable(const Ref<Button>& button, bool on);
+    void SetToggleOn(const Ref<Toggle>& toggle, bool on);
+    void SetPlayColors(const Vector4& normal);
+    void CoversVisibilityOnAll(Visibility visibility);
+    void ShowVisibilityIcon();
+
+    void ModeKeys();
+    void SnapKey();
+    void RotationKeys();
+    void AfterModeKeys();
+    void MeasureStep();
+    void PlacePin(bool first);
+    void ShowDistance(const std::string& text);
+
+    void CreateGhost();
+    void DestroyGhost();
+    void ReturnGhost();
+    void FollowPointer();
+    void UpdateDropPermission();
+    void CancelStep();
+    void DropStep();
+    void DropNewItem();
+    void SetGhostMaterial(const std::shared_ptr<Material>& material);
+    void SetItemPanelInteractable(bool on);
+    void HideEditPanel();
+    bool CastFloor(Vector3& hit) const;
+
     std::vector<ItemSaveDictionary::Entry> _unspawnedRecords;
+    EditorMode _currentMode = EditorMode::MOVE;
     Visibility _currentVisibility = Visibility::VISIBLE;
+    bool _bVisibilityWasForced = false;
     bool _bAnimationsPlaying = false;
+    Ref<GameObject> _currentGhostItem;
+    Ref<GhostBehaviour> _currenGhostBehaviour;
+    bool _bGhostWasColliding = false;
+    bool _bCursorOnPlayArea = false;
+    int _spawnIndex = 0;
+    bool _bSpawn = false;
+    Ref<GameObject> _itemToDuplicate;
+    bool _bCustomLine = false; // a custom line is being placed
+    std::vector<Ref<GameObject>> _groupSelectionList;
+    bool _bSnap = false;
+    bool _bRotateButtonPressed = false;
+    bool _bRotateRightPressed = false;
+    Ref<GameObject> _currentPin1;
+    Ref<GameObject> _currentPin2;
 };

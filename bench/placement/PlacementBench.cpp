@@ -1,0 +1,184 @@
+// The placement hot paths over a layout of 10,000 placed items: one frame of
+// the item manager with a snapping ghost over the floor (the floor ray, the
+// snap, the physics step's trigger contacts of the ghost and the drop
+// permission), and one save of the whole layout (the records, the layout
+// record's encoding and the configuration's update in a real database file).
+
+#include "editor/CameraEditor.h"
+#include "editor/EditorScene.h"
+#include "editor/GeneralManager.h"
+#include "editor/ItemManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
+#include "services/LayoutRecord.h"
+#include "services/database/DataService.h"
+#include "services/database/DatabaseManager.h"
+#include "services/hub/HubBuilder.h"
+#include "services/hub/Managers.h"
+#include "services/session/SessionManager.h"
+#include "services/session/SessionServicesBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kItems = 10000;
+
+std::string Guid(int n)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "00000000-0000-4000-8000-%012d", n);
+    return buffer;
+}
+
+std::filesystem::path PackageFolder()
+{
+    if (const char* env = std::getenv("VESK_PACKAGE_DIR"); env && *env)
+        return env;
+    // bench/bench_placement -> package/
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "package";
+}
+
+// 10,000 stand-in boxes 3 m apart on a 300 x 300 map.
+SaveData LargeLayout()
+{
+    SaveData d;
+    d.blockLength = 12;
+    d.blocksPerRack = 4;
+    d.rackLevels = 3;
+    d.rackRows = 10;
+    d.mapWidth = d.mapHeight = 300;
+    for (int i = 0; i < kItems; ++i) {
+        Item item;
+        item.SetIDs(Guid(i), std::string());
+        const float x = static_cast<float>(i % 100) * 3.0f - 148.5f, z = static_cast<float>(i / 100) * 3.0f - 148.5f;
+        item.SetValues(ItemType::MODEL1, ItemText("item"), ItemText(""), std::array<float, 3>{x, 0.0f, z},
+                       std::array<float, 3>{0.0f, 90.0f, 0.0f},
+                       std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 0, 0, 0}),
+                       std::make_shared<std::vector<ItemText>>());
+        d.itemSaveDictionary.Add(Guid(i), std::move(item));
+    }
+    return d;
+}
+
+// The editor scene with the 10,000 items placed, its panels closed.
+GeneralManager* EditorWithItems()
+{
+    Screen::SetSize(1280, 720);
+    BuildEditorScene();
+    FrameLoop::RunFrame(0.0f);
+    GeneralManager* manager = GeneralManager::Instance();
+    manager->settingsPanel->SetActive(false);
+    manager->lockEditorPanel->SetActive(false);
+    manager->saveData = LargeLayout();
+    manager->LoadValuesFromSavedData();
+    manager->itemManager->SpawnLoadedItems(0, 0, 0, 0, 0, 0, manager->saveData.itemSaveDictionary);
+    FrameLoop::RunFrame(0.0f);
+    return manager;
+}
+
+void BM_GhostFrameOverTenThousandItems(benchmark::State& state)
+{
+    FrameLoop::Reset();
+    GeneralManager::ResetCache();
+    GeneralManager* manager = EditorWithItems();
+    ItemManager* items = manager->itemManager.get();
+    Transform* eye = manager->cameraEditor->perspectiveCamera->transform();
+    eye->SetPosition(Vector3(0.0f, 60.0f, -60.0f));
+    eye->SetEulerAngles(Vector3(45.0f, 0.0f, 0.0f));
+    items->SnapButton(true);
+    items->ToggleState(true);
+    items->SetSpawnIndex(static_cast<int>(ItemType::MODEL1));
+    items->SpawnGhost();
+    int frame = 0;
+    int colliding = 0;
+    for (auto _ : state) {
+        // The pointer sweeps across the rows of items.
+        Input::feed().pointer = Vector2(400.0f + static_cast<float>(frame % 200) * 2.5f, 360.0f);
+        Input::NewFrame();
+        const auto start = std::chrono::steady_clock::now();
+        Physics::Step();
+        items->Update();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        colliding += items->ghostColliding() ? 1 : 0;
+        ++frame;
+    }
+    if (!items->cursorOnPlayArea())
+        state.SkipWithError("the pointer ray missed the floor");
+    state.counters["items"] = static_cast<double>(items->itemDictionary.Count());
+    state.counters["collidingFrames"] = colliding;
+    GeneralManager::ResetCache();
+    FrameLoop::Reset();
+}
+
+void BM_SaveTenThousandItems(benchmark::State& state)
+{
+    FrameLoop::Reset();
+    GeneralManager::ResetCache();
+    Managers::ResetStatics();
+    SessionManager::ResetStatics();
+    GeneralManager* manager = EditorWithItems();
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("vesk-placement-bench-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    HubConfig config;
+    config.dataFolder = folder;
+    config.packageFolder = PackageFolder();
+    config.settings.serverBaseAddress = "http://127.0.0.1:9";
+    config.settings.passPhrase = "placement-bench-phrase";
+    config.settings.salt = "placement-salt01";
+    config.settings.initialisationVector = "placement-iv0001";
+    Managers* hub = BuildHub(config);
+    if (!hub->sessionManager)
+        BuildSessionServices(hub, hub->gameObject(), config.settings);
+    hub->database->databaseName = Managers::DatabaseFileName();
+    hub->database->InitializeDatabaseManager();
+    DataService& data = *hub->database->dataservice;
+    data.OpenDatabase();
+    Configuracion c;
+    c.uuid = "5a1e0000-0000-4000-8000-000000000001";
+    c.nombre = "Bench";
+    c.id = -1;
+    c.version = -1;
+    c.binario_escena = SerializeSaveData(manager->saveData);
+    data.CreateConfiguracion(c);
+    hub->sessionManager->CurrentConfiguracion(*data.CheckUUIDConfiguracion(c.uuid));
+
+    ItemManager* items = manager->itemManager.get();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        items->SaveItems();
+        bytes = hub->sessionManager->currentConfiguracion->binario_escena->size();
+    }
+    const auto stored = data.CheckUUIDConfiguracion(c.uuid);
+    if (!stored || !stored->binario_escena || DeserializeSaveData(*stored->binario_escena).itemSaveDictionary.Count()
+            != static_cast<std::size_t>(kItems))
+        state.SkipWithError("the layout was not stored");
+    state.counters["items"] = kItems;
+    state.counters["bytes"] = static_cast<double>(bytes);
+    GeneralManager::ResetCache();
+    FrameLoop::Reset();
+    Managers::ResetStatics();
+    SessionManager::ResetStatics();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+} // namespace
+
+BENCHMARK(BM_GhostFrameOverTenThousandItems)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_SaveTenThousandItems)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "editor/CameraEditor.h"
+#include "editor/GeneralManager.h"
+#include "editor/GridOverlay.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/hub/Managers.h"
+#include "services/hub/SceneNames.h"
+#include "services/session/SessionManager.h"
+#include "tests/app/RealWindowTest.h"
+#include "tests/support/ReferenceServer.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+// The whole editor edition in a real window on a private X server, walked by
+// pointer and keys: log in, open a zone and a client, add a configuration,
+// lay out its settings, look at the floor, leave and come back through Edit.
+class EditorScreenshotTest : public RealWindowTest {
+protected:
+    // Types over what the field holds and confirms with Return.
+    void Enter(GameObject* field, const std::string& text)
+    {
+        Retype(field, text);
+        Press(KeyCode::RETURN);
+    }
+
+    // Logs in, opens a zone and a client, adds a configuration and confirms
+    // its settings (width 40, depth 20), all through the pointer and keys.
+    // Returns the editor's manager, or null (with a failure) when a step did
+    // not come.
+    GeneralManager* AddAndLayOut()
+    {
+        GeneralManager* result = nullptr;
+        Walk(result);
+        return result;
+    }
+
+    const std::string editorScene = SceneNames().editorSceneName;
+
+private:
+    void Walk(GeneralManager*& result)
+    {
+        Start(false);
+        ASSERT_EQ(SceneManager::GetActiveScene().name(), "UI-Windows");
+        LogIn(ReferenceServer::EDITOR_EMAIL, ReferenceServer::EDITOR_PASSWORD);
+        ASSERT_TRUE(RunUntil([] { return ShownText("Norte") != nullptr; }, 8.0f));
+
+        // A zone, a client, then Add.
+        ClickAt(CentreOf(ShownText("Norte")));
+        ASSERT_TRUE(RunUntil([] { return Clickable(ShownText("Cliente Once")); }, 3.0f));
+        ClickAt(CentreOf(ShownText("Cliente Once")));
+        // The tab re-logs in and synchronises behind the waiting panel first.
+        ASSERT_TRUE(RunUntilClickable("AddButton", 8.0f));
+        ClickAt(CentreOf(Shown("AddButton")));
+        ASSERT_TRUE(RunUntil([] { return Shown("NameInputField") != nullptr; }, 3.0f));
+        Run(1.0f);
+        Enter(Shown("NameInputField"), "Planta Este");
+        ClickAt(CentreOf(Shown("CreateButton")));
+        ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f));
+        Run(0.5f);
+
+        GeneralManager* m = GeneralManager::Instance();
+        ASSERT_TRUE(m->settingsPanel->activeInHierarchy());
+        // The loading screen fades out first.
+        ASSERT_TRUE(RunUntil([] { return EventSystem::RaycastUI(CentreOf(Shown("BlockLengthInputField"))) == Shown("BlockLengthInputField"); }, 5.0f));
+        EXPECT_FALSE(m->settingsPanelCancelButton->IsInteractable());
+        EXPECT_FALSE(m->settingsPanelXButton->IsInteractable());
+        // The settings, typed.
+        for (auto [field, value] : {std::pair{"BlockLengthInputField", "12"}, {"BlocksPerRackInputField", "4"},
+                                    {"RackLevelsInputField", "3"}, {"RackRowsInputField", "10"},
+                                    {"MapWidthInputField", "40"}, {"MapHeightInputField", "20"}})
+            Enter(Shown(field), value);
+        EXPECT_FLOAT_EQ(m->MapWidth(), 40.0f);
+        EXPECT_FLOAT_EQ(m->MapHeight(), 20.0f);
+        ClickAt(CentreOf(Shown("SaveButton")));
+        ASSERT_FALSE(m->settingsPanel->activeInHierarchy());
+        result = m;
+    }
+
+public:
+    static bool Near(std::array<int, 3> p, Color c, int tolerance = 40)
+    {
+        return std::abs(p[0] - static_cast<int>(c.r * 255)) <= tolerance
+            && std::abs(p[1] - static_cast<int>(c.g * 255)) <= tolerance
+            && std::abs(p[2] - static_cast<int>(c.b * 255)) <= tolerance;
+    }
+};
+
