@@ -215,7 +215,7 @@ ReferencePanel BuildReferencePanel(Transform* root, Canvas* canvas)
     const std::array<std::pair<const char*, Vector4>, 2> marks{{{"Marker1", Vector4(0.1f, 0.75f, 0.2f, 1.0f)},
                                                                {"Marker2", WindowStyle::kDanger}}};
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        GameObject* mark = Placed(marks[i].first, picture->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(2 * g, 2 * g));
+        GameObject* mark = Placed(marks[i].first, picture->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(3 * g, 3 * g));
         WindowStyle::Fill(mark, marks[i].second); // no pointer target: the picture keeps the hover
         (i == 0 ? panel.reference->marker1 : panel.reference->marker2) = mark;
     }

@@ -6,6 +6,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Ref.h"
+#include "services/hub/Managers.h"
+#include "services/localization/LocalizationManager.h"
 
 #include <filesystem>
 #include <system_error>
@@ -18,6 +20,8 @@ void LoadImageButton::OpenBrowser()
     }
     FileDialogRequest request;
     request.kind = FileDialogKind::OPEN_FILE;
+    Managers* hub = Managers::instance.get();
+    request.title = hub && hub->localization ? hub->localization->GetLocalizedValue("vesk_loadImage") : "vesk_loadImage";
     request.extensions = {"png", "jpg", "jpeg"};
     // A button taken away with its scene while the dialog is open hears nothing.
     Ref<LoadImageButton> self(this);

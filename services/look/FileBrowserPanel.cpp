@@ -166,6 +166,7 @@ void FileBrowserPanel::AddRow(const std::string& name, bool isFolder, int index)
     rt->sizeDelta = Vector2(0.5f * g, 0.0f);
     rt->anchoredPosition = Vector2(0.0f);
     WindowStyle::Fill(mark, WindowStyle::kAccent);
+    mark->AddComponent<LayoutElement>()->ignoreLayout = true; // the caption's padding leaves it alone
     mark->SetActive(false);
     row->AddComponent<FileBrowserRow>()->clicked = [this, name, isFolder](int clickCount) {
         RowClicked(name, isFolder, clickCount);

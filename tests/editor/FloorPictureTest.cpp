@@ -22,6 +22,7 @@ TEST_F(FloorPictureTest, TheChosenPictureIsStoredAtOnceAndLaidOnTheFloor)
     hands.Click(FindGameObject("LoadImageButton"));
     ASSERT_EQ(browser->Requests().size(), 1u);
     EXPECT_EQ(browser->Requests()[0].kind, FileDialogKind::OPEN_FILE);
+    EXPECT_EQ(browser->Requests()[0].title, "Load picture");
     EXPECT_EQ(browser->Requests()[0].extensions, (std::vector<std::string>{"png", "jpg", "jpeg"}));
     browser->Close(path.string());
 

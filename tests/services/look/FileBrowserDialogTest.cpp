@@ -129,6 +129,15 @@ TEST_F(FileBrowserDialogTest, OpensAFileChosenByPointerFromTheRequestedFolder)
     EXPECT_FALSE(Control("Open")->GetComponent<Button>()->IsInteractable());
     hands.Click(Control("plan.png"));
     EXPECT_TRUE(Control("Open")->GetComponent<Button>()->IsInteractable());
+    // The chosen row alone carries the selection mark, along its left edge.
+    GameObject* mark = Control("plan.png")->transform()->Find("Selected")->gameObject();
+    EXPECT_TRUE(mark->activeSelf());
+    EXPECT_FALSE(Control("Photo.JPG")->transform()->Find("Selected")->gameObject()->activeSelf());
+    Vector3 row[4], stripe[4];
+    RectTransform::Of(Control("plan.png"))->GetWorldCorners(row);
+    RectTransform::Of(mark)->GetWorldCorners(stripe);
+    EXPECT_FLOAT_EQ(stripe[0].x, row[0].x);
+    EXPECT_LT(stripe[2].x - stripe[0].x, 8.0f);
     EXPECT_FALSE(answer.has_value());
     hands.Click(Control("Open"));
     ASSERT_TRUE(answer.has_value());
