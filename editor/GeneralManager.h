@@ -132,10 +132,10 @@ public:
     void InfoPanel(bool bActive);
     void ExitEditor();
     void RenameCustomLine(CustomLineData& customLine, const std::string& newName);
+    void DeleteCustomLine(const CustomLineData& customLine);
     // Shows numbered message `code` with "{0}" replaced by `argument`;
     // `backToLoading` leaves the editor when it is accepted.
     void ShowMessage(int code, const std::string& argument = {}, bool backToLoading = false);
-    void DeleteCustomLine(const CustomLineData& customLine);
 
     // Whether the current configuration has a layout record (bytes that are
     // present and not empty).
