@@ -4,11 +4,13 @@
 #include "app/SceneRegistry.h"
 #include "app/Settings.h"
 #include "engine/io/AppFolders.h"
+#include "engine/io/FileDialog.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/sdl/SdlGlBackend.h"
 #include "engine/scene/SceneManager.h"
+#include "services/look/FileBrowserDialog.h"
 
 #include <cstdio>
 #include <memory>
@@ -60,6 +62,8 @@ int RunConfigurator(const std::vector<std::string>& args)
         return 1;
     }
 
+    // Pictures and export folders are picked with our own dialog.
+    FileDialog::SetCurrent(std::make_shared<FileBrowserDialog>());
     RegisterScenes(commandLine, hubConfig);
     SceneManager::LoadScene(kStartSceneName);
     MainLoopOptions options;
@@ -73,5 +77,6 @@ int RunConfigurator(const std::vector<std::string>& args)
         }
     }
     backend->Close();
+    FileDialog::Reset();
     return code;
 }

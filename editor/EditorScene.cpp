@@ -5,10 +5,13 @@
 #include "editor/GeneralManager.h"
 #include "editor/GridOverlay.h"
 #include "editor/ItemManager.h"
+#include "editor/LoadImageButton.h"
+#include "editor/SetMapSizeFromReference.h"
 #include "editor/SettingsPanelLoad.h"
 #include "editor/items/ItemCatalogue.h"
 #include "editor/items/ItemModelRegistry.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/io/FileDialog.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/render/Material.h"
@@ -25,6 +28,8 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -136,6 +141,130 @@ std::shared_ptr<Sprite> Icon(const std::string& name, Vector4 color)
         rgba[i + 3] = 255;
     }
     return Sprite::FromTexture(std::make_shared<Texture>(4, 4, std::move(rgba)), name);
+}
+
+// The floor picture button above the floor toggle: the scene's file dialog
+// picks the picture.
+Button* BuildFloorPictureButton(Transform* itemPanel)
+{
+    GameObject* go = Placed("LoadImageButton", itemPanel, Vector2(0.0f, 0.0f), Vector2(g, 2 * g + WindowStyle::kTouch),
+                            Vector2(42 * g, WindowStyle::kTouch));
+    Button* button = CaptionButton(go, "vesk_loadImage", WindowStyle::Kind::CHROME);
+    LoadImageButton* loader = go->AddComponent<LoadImageButton>();
+    loader->browser = FileDialog::Current();
+    button->onClick.AddListener([loader] { loader->OpenBrowser(); });
+    return button;
+}
+
+// The settings button at the left of the top bar: shows the settings panel
+// (and the lock over the editor) again after the first confirmation.
+Button* BuildSettingsButton(Transform* topBar)
+{
+    return CaptionButton(Placed("SettingsButton", topBar, Vector2(0.0f, 0.5f), Vector2(g, 0),
+                                Vector2(20 * g, WindowStyle::kTouch)),
+                         "vesk_settings", WindowStyle::Kind::CHROME);
+}
+
+// The list the map-size dropdown opens: one row per option below the control.
+void BuildDropdownList(GameObject* dropdownObject, Dropdown* dropdown)
+{
+    const RectTransform* control = RectTransform::Get(dropdownObject);
+    GameObject* list = Placed("Template", dropdownObject->transform(), Vector2(0.0f, 0.0f), Vector2(0, 0),
+                              Vector2(control->sizeDelta.x, 2 * WindowStyle::kTouch + 3 * g));
+    RectTransform::Get(list)->pivot = Vector2(0.0f, 1.0f);
+    WindowStyle::Fill(list, WindowStyle::kPanelLine, true);
+    auto* column = list->AddComponent<VerticalLayoutGroup>();
+    column->padding = RectOffset{static_cast<int>(g), static_cast<int>(g), static_cast<int>(g), static_cast<int>(g)};
+    column->spacing = g;
+    column->childControlWidth = true;
+    column->childControlHeight = true;
+    column->childForceExpandWidth = true;
+    column->childForceExpandHeight = false;
+    GameObject* item = GameObject::Create("Item", list->transform());
+    RectTransform::Get(item);
+    Text* itemCaption = nullptr;
+    Toggle* itemToggle = WindowStyle::MakeTab(item, "", &itemCaption);
+    item->AddComponent<LayoutElement>()->preferredHeight = WindowStyle::kTouch;
+    dropdown->listTemplate = RectTransform::Get(list);
+    dropdown->itemToggle = itemToggle;
+    dropdown->itemText = itemCaption;
+    list->SetActive(false);
+}
+
+// The reference picture layer of the map-size settings: the floor picture
+// over the upper 85 % of the screen, where the primary button sets the
+// first mark and the secondary the second, and below it the real distance
+// between the marks, Apply and Back.
+struct ReferencePanel {
+    GameObject* layer = nullptr;
+    SetMapSizeFromReference* reference = nullptr;
+    InputField* distance = nullptr;
+    Button* apply = nullptr;
+    Button* back = nullptr;
+};
+
+ReferencePanel BuildReferencePanel(Transform* root, Canvas* canvas)
+{
+    ReferencePanel panel;
+    panel.layer = WindowStyle::Stretched("MapSizeSetFromReference", root);
+    WindowStyle::Fill(panel.layer, WindowStyle::kChromeDark, true);
+    GameObject* area = WindowStyle::Stretched("PictureArea", panel.layer->transform());
+    RectTransform::Get(area)->anchorMin = Vector2(0.0f, 0.15f);
+    GameObject* picture = Placed("ReferenceImage", area->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(0.0f));
+    WindowStyle::Fill(picture, Vector4(1.0f), true);
+    panel.reference = picture->AddComponent<SetMapSizeFromReference>();
+    panel.reference->canvasReference = canvas;
+    const std::array<std::pair<const char*, Vector4>, 2> marks{{{"Marker1", Vector4(0.1f, 0.75f, 0.2f, 1.0f)},
+                                                               {"Marker2", WindowStyle::kDanger}}};
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        GameObject* mark = Placed(marks[i].first, picture->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(3 * g, 3 * g));
+        WindowStyle::Fill(mark, marks[i].second); // no pointer target: the picture keeps the hover
+        (i == 0 ? panel.reference->marker1 : panel.reference->marker2) = mark;
+    }
+
+    GameObject* bar = WindowStyle::Stretched("ReferenceBar", panel.layer->transform());
+    RectTransform::Get(bar)->anchorMax = Vector2(1.0f, 0.15f);
+    WindowStyle::Fill(bar, WindowStyle::kPanel, true);
+    Localized(Placed("DistanceLabel", bar->transform(), Vector2(0.0f, 0.5f), Vector2(3 * g, 0), Vector2(36 * g, 6 * g)),
+              "vesk_referenceDistance");
+    GameObject* field = Placed("DistanceInputField", bar->transform(), Vector2(0.0f, 0.5f), Vector2(40 * g, 0),
+                               Vector2(24 * g, 6 * g));
+    panel.distance = WindowStyle::MakeInputField(field);
+    panel.distance->textComponent->alignment = TextAnchor::MIDDLE_RIGHT; // numbers sit right
+    panel.apply = CaptionButton(Placed("ApplyButton", bar->transform(), Vector2(1.0f, 0.5f), Vector2(-3 * g, 0),
+                                       Vector2(20 * g, WindowStyle::kTouch)),
+                                "vesk_referenceApply", WindowStyle::Kind::PRIMARY);
+    panel.back = CaptionButton(Placed("BackButton", bar->transform(), Vector2(1.0f, 0.5f), Vector2(-25 * g, 0),
+                                      Vector2(20 * g, WindowStyle::kTouch)),
+                               "vesk_back", WindowStyle::Kind::CHROME);
+    panel.layer->SetActive(false);
+    return panel;
+}
+
+// Choosing the reference option lays the picture out; Apply sets the map
+// size from the marks and, when it could, returns to the direct option,
+// whose fields then show the new size for confirmation.
+void WireReferencePanel(const ReferencePanel& panel, Dropdown* dropdown)
+{
+    SetMapSizeFromReference* reference = panel.reference;
+    dropdown->onValueChanged.AddListener([reference](int option) {
+        if (option == 1)
+            reference->SetupReferenceImage();
+    });
+    panel.distance->onEndEdit.AddListener([reference](const std::string& text) { reference->SetRealDistance(text); });
+    panel.apply->onClick.AddListener([reference, dropdown] {
+        if (reference->SetMapSize())
+            dropdown->SetValue(0);
+    });
+    panel.back->onClick.AddListener([dropdown] { dropdown->SetValue(0); });
+}
+
+void WireSettingsButton(Button* settingsButton, GameObject* settingsPanel, GameObject* lockPanel)
+{
+    settingsButton->onClick.AddListener([settingsPanel, lockPanel] {
+        lockPanel->SetActive(true);
+        settingsPanel->SetActive(true);
+    });
 }
 
 struct SettingRow {
@@ -454,6 +583,7 @@ void BuildEditorScene()
     GameObject* gridObject =
         Placed("GridToggle", topBar->transform(), Vector2(0.5f), Vector2(12 * g, 0), Vector2(WindowStyle::kTouch, WindowStyle::kTouch));
     Toggle* gridToggle = WindowStyle::MakeTab(gridObject, "#");
+    Button* settingsButton = BuildSettingsButton(topBar->transform());
 
     // Item panel: category buttons and the catalogue's toggles.
     GameObject* itemPanel = Placed("ItemPanel", root, Vector2(0.0f, 1.0f), Vector2(0, -WindowStyle::kBarHeight),
@@ -468,6 +598,7 @@ void BuildEditorScene()
     Toggle* mapToggle = WindowStyle::MakeTab(mapToggleObject, "", &mapCaption);
     if (mapCaption)
         Bind(mapCaption, "vesk_floorImage");
+    BuildFloorPictureButton(itemPanel->transform());
 
     // Lock over the editor while the settings are open.
     GameObject* lockPanel = WindowStyle::Stretched("LockEditorPanel", root);
@@ -489,9 +620,9 @@ void BuildEditorScene()
 
     GameObject* direct = Placed("MapSizeSetDirect", settings->transform(), Vector2(0.0f, 1.0f), Vector2(0, -17 * g),
                                 Vector2(90 * g, 66 * g));
-    GameObject* fromReference = Placed("MapSizeSetFromReference", settings->transform(), Vector2(0.0f, 1.0f),
-                                       Vector2(0, -17 * g), Vector2(90 * g, 66 * g));
-    fromReference->SetActive(false);
+    BuildDropdownList(dropdownObject, dropdown);
+    const ReferencePanel referencePanel = BuildReferencePanel(root, canvas);
+    GameObject* fromReference = referencePanel.layer;
 
     const std::array<SettingRow, 6> rows{{
         {"BlockLength", "vesk_blockLength", 1, 200, [](GeneralManager* m, float v) { m->BlockLength(v); }},
@@ -614,6 +745,8 @@ void BuildEditorScene()
     gridToggle->onValueChanged.AddListener([manager](bool on) { manager->EnableGrid(on); });
     mapToggle->onValueChanged.AddListener([manager](bool on) { manager->SetFloorTexture(on); });
     dropdown->onValueChanged.AddListener([manager](int option) { manager->MapSizeSettingOption(option); });
+    WireReferencePanel(referencePanel, dropdown);
+    WireSettingsButton(settingsButton, settings, lockPanel);
     saveButton->onClick.AddListener([manager] { manager->SaveSettingsPanelButton(); });
     cancelButton->onClick.AddListener([manager] { manager->CloseSettingsPanel(false); });
     xButton->onClick.AddListener([manager] { manager->CloseSettingsPanel(false); });

@@ -268,6 +268,49 @@ void GeneralManager::LoadImageFromDatabase()
     }
 }
 
+bool GeneralManager::AssignFloorPng(std::shared_ptr<Texture> floorTex)
+{
+    Configuracion* current = Current();
+    const std::shared_ptr<Texture> previousTexture = floorTexture;
+    std::optional<std::vector<std::uint8_t>> previousBytes;
+    if (current)
+        previousBytes = current->binario_imagen;
+    floorTexture = std::move(floorTex);
+    try {
+        SaveImageToDatabase();
+    } catch (const std::exception& e) {
+        // What is shown and stored stays as it was.
+        Log::Error(std::string("The floor picture could not be stored: ") + e.what());
+        floorTexture = previousTexture;
+        if (current)
+            current->binario_imagen = std::move(previousBytes);
+        ShowMessage(kMessagePictureNotStored);
+        return false;
+    }
+    if (floorSetToggle)
+        floorSetToggle->SetInteractable(true);
+    if (mapLoadedOK)
+        mapLoadedOK->SetActive(true);
+    if (mapLoadedERROR)
+        mapLoadedERROR->SetActive(false);
+    SetDropdownOptions(true);
+    SetFloorTexture(true);
+    return true;
+}
+
+void GeneralManager::SaveImageToDatabase()
+{
+    Configuracion* current = Current();
+    DataService* data = Data();
+    if (!current || !data)
+        throw std::runtime_error("no configuration is open");
+    if (!floorTexture)
+        throw std::runtime_error("there is no floor picture to store");
+    current->binario_imagen = floorTexture->EncodePNG();
+    if (data->UpdateConfiguracion(*current) != 1)
+        throw std::runtime_error("configuration " + std::to_string(current->local_id) + " is not stored on this device");
+}
+
 void GeneralManager::LoadValuesFromSavedData()
 {
     _blockLength = static_cast<float>(saveData.blockLength);

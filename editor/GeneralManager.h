@@ -39,6 +39,7 @@ public:
     static constexpr int kMessageUnreadableLayout = 532;
     static constexpr int kMessageItemsNotShown = 533;
     static constexpr int kMessageSettingsNotSaved = 534;
+    static constexpr int kMessagePictureNotStored = 552;
 
     // ---- set in the scene ----
     Ref<ItemManager> itemManager;
@@ -113,6 +114,16 @@ public:
     void SetFloorTexture(bool bSet);
     void SetFloorTextureKeys();
     std::shared_ptr<Texture> GetFloorTexture() const { return floorTexture; }
+    // Makes `floorTex` the floor picture: stores it in the configuration at
+    // once, then enables the floor toggle, the indicators and the reference
+    // option and lays it on the floor. When it cannot be stored, the picture
+    // and the configuration's bytes go back to what they were, a message
+    // says so, and false is returned.
+    bool AssignFloorPng(std::shared_ptr<Texture> floorTex);
+    // Writes the PNG form of floorTexture into the configuration's picture
+    // and updates its row (the layout record is not touched). Throws when
+    // there is no picture, no open configuration, or the row cannot be written.
+    void SaveImageToDatabase();
     void ToggleFloorEdges();
     void ActivateFloorEdges();
     void DeactivateFloorEdges();
@@ -122,6 +133,9 @@ public:
     void ExitEditor();
     void RenameCustomLine(CustomLineData& customLine, const std::string& newName);
     void DeleteCustomLine(const CustomLineData& customLine);
+    // Shows numbered message `code` with "{0}" replaced by `argument`;
+    // `backToLoading` leaves the editor when it is accepted.
+    void ShowMessage(int code, const std::string& argument = {}, bool backToLoading = false);
 
     // Whether the current configuration has a layout record (bytes that are
     // present and not empty).
@@ -145,7 +159,6 @@ protected:
 private:
     static float AtLeast(float v, float min) { return v < min ? min : v; } // NaN stays NaN
     void OpenConfiguration();
-    void ShowMessage(int code, const std::string& argument = {}, bool backToLoading = false);
     DataService* Data() const;
     Configuracion* Current() const;
     void SetDropdownOptions(bool withReference);

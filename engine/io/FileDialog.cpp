@@ -3,6 +3,20 @@
 #include <stdexcept>
 #include <utility>
 
+namespace {
+
+std::shared_ptr<FileDialog>& CurrentSlot()
+{
+    static std::shared_ptr<FileDialog> current;
+    return current;
+}
+
+} // namespace
+
+std::shared_ptr<FileDialog> FileDialog::Current() { return CurrentSlot(); }
+
+void FileDialog::SetCurrent(std::shared_ptr<FileDialog> dialog) { CurrentSlot() = std::move(dialog); }
+
 void ScriptedFileDialog::Show(const FileDialogRequest& request, Closed closed)
 {
     if (_open)

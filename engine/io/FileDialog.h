@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ public:
     // Shows the dialog. `closed` runs exactly once, on the main thread, when the
     // dialog closes; that may be before Show returns. One dialog at a time.
     virtual void Show(const FileDialogRequest& request, Closed closed) = 0;
+
+    // The dialog the scenes are built with: the front end puts the desktop's
+    // dialog in place, a test its scripted one. Null until set; Reset takes
+    // it away again.
+    static std::shared_ptr<FileDialog> Current();
+    static void SetCurrent(std::shared_ptr<FileDialog> dialog);
+    static void Reset() { SetCurrent(nullptr); }
 };
 
 // A dialog for tests: answers queued with QueueAnswer close the next Show at

@@ -162,12 +162,13 @@ protected:
         return RunUntil([&] { return Clickable(Shown(name)); }, seconds);
     }
 
-    void ClickAt(Vector2 p)
+    // A click of the engine's mouse button `button` (0 left, 1 right, 2 middle).
+    void ClickAt(Vector2 p, int button = 0)
     {
         Input::feed().pointer = p;
         Run(0.1f);
-        Input::feed().SetMouseButton(0, true);
-        Input::feed().SetMouseButton(0, false);
+        Input::feed().SetMouseButton(button, true);
+        Input::feed().SetMouseButton(button, false);
         Run(0.1f);
     }
     // Text typed into the focused field.
