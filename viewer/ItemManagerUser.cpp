@@ -222,7 +222,9 @@ void ItemManagerUser::PinStep()
     }
 }
 
-void ItemManagerUser::Update()
+void ItemManagerUser::Update() { HandleInput(); }
+
+void ItemManagerUser::HandleInput()
 {
     if (Input::GetKeyDown(KeyCode::V))
         ItemVisibility();

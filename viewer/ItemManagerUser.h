@@ -59,6 +59,8 @@ public:
     void MeasureModeButton(bool on);
     void LockOriginPin(bool lock);
     void UpdateAllItems();
+    // One frame of input (what Update runs): V, P, O, F, then in measuring the pin step.
+    void HandleInput();
 
     ::ItemDictionary& ItemDictionary() { return _itemDictionary; }
     Visibility CurrentVisibility() const { return _currentVisibility; }

@@ -122,13 +122,13 @@ GameObject* Pin(const std::string& name, Transform* parent, Color color)
     GameObject* pin = GameObject::Create(name, parent);
     GameObject* post = PrimitiveFactory::CreateCube("Post", pin->transform());
     DestroyImmediate(post->GetComponent<BoxCollider>());
-    post->transform()->localPosition = Vector3(0.0f, 0.75f, 0.0f);
-    post->transform()->localScale = Vector3(0.08f, 1.5f, 0.08f);
+    post->transform()->localPosition = Vector3(0.0f, 1.0f, 0.0f);
+    post->transform()->localScale = Vector3(0.12f, 2.0f, 0.12f);
     post->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
     GameObject* head = PrimitiveFactory::CreateCube("Head", pin->transform());
     DestroyImmediate(head->GetComponent<BoxCollider>());
-    head->transform()->localPosition = Vector3(0.0f, 1.6f, 0.0f);
-    head->transform()->localScale = Vector3(0.4f);
+    head->transform()->localPosition = Vector3(0.0f, 2.2f, 0.0f);
+    head->transform()->localScale = Vector3(0.6f);
     head->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
     return pin;
 }
@@ -248,9 +248,18 @@ void BuildViewerScene()
     CaptionToggle(arObject, "vesk_ar");
     arObject->SetActive(false); // shown by the UI manager
 
-    // The measuring panel, along the bottom next to the left column.
-    GameObject* measurePanel = Placed("MeasurePanel", root, Vector2(0.0f, 0.0f), Vector2(g, g),
-                                      Vector2(40 * g, 12 * g));
+    // The measuring panel: a band along the bottom; on touch screens it keeps
+    // clear of the left column.
+    GameObject* measurePanel = GameObject::Create("MeasurePanel", root);
+    {
+        RectTransform* rt = RectTransform::Get(measurePanel);
+        rt->anchorMin = Vector2(0.0f, 0.0f);
+        rt->anchorMax = Vector2(1.0f, 0.0f);
+        rt->pivot = Vector2(0.5f, 0.0f);
+        rt->sizeDelta = Vector2(0.0f, 12 * g);
+        rt->SetOffsetMin(Vector2(g, g));
+        rt->SetOffsetMax(Vector2(-(kColumnWidth + 2 * g), g + 12 * g));
+    }
     WindowStyle::Fill(measurePanel, WindowStyle::kPanel, true);
     Text* distance = WindowStyle::Label(WindowStyle::Stretched("PinDistanceText", measurePanel->transform(), 2 * g, 4 * g, 2 * g, g),
                                         "0 m.", WindowStyle::kTitle, TextAnchor::MIDDLE_CENTER);
