@@ -17,6 +17,7 @@
 #include "services/database/DatabaseManager.h"
 #include "services/hub/Managers.h"
 #include "services/hub/SceneNames.h"
+#include "services/online/OnlineManager.h"
 #include "services/session/SessionManager.h"
 #include "tests/engine/platform/sdl/XvfbDisplay.h"
 #include "tests/support/EngineTest.h"
@@ -96,7 +97,7 @@ protected:
             fs::remove_all(data);
     }
 
-    void Start()
+    void Start(bool viewerEdition = false)
     {
         HubConfig config;
         config.dataFolder = data;
@@ -105,7 +106,9 @@ protected:
         config.settings.passPhrase = "pass phrase for tests";
         config.settings.salt = "0123456789abcdef";
         config.settings.initialisationVector = "fedcba9876543210";
-        RegisterScenes(CommandLine(), config);
+        CommandLine commandLine;
+        commandLine.viewer = viewerEdition;
+        RegisterScenes(commandLine, config);
         SceneManager::LoadScene(kStartSceneName);
         Run(7.0f);
     }
@@ -226,9 +229,8 @@ protected:
             && std::abs(p[2] - static_cast<int>(c.b * 255)) <= tolerance;
     }
 
-    // A layout of 40 x 30 m with three items and a one-colour floor picture,
-    // stored for the client "Cliente Once".
-    static void StoreViewedConfiguration()
+    // A layout of 40 x 30 m with three items and a one-colour floor picture.
+    static Configuracion ViewedConfiguration()
     {
         SaveData d;
         d.blockLength = 12;
@@ -262,6 +264,12 @@ protected:
         c.version = -1;
         c.binario_escena = SerializeSaveData(d);
         c.binario_imagen = Texture(64, 64, std::move(rgba)).EncodePNG();
+        return c;
+    }
+    // Stored on this device for the client "Cliente Once".
+    static void StoreViewedConfiguration()
+    {
+        Configuracion c = ViewedConfiguration();
         DataService& dataService = *Managers::instance->database->dataservice;
         dataService.CreateConfiguracion(c);
         Configuracion_Proyecto link;
@@ -360,6 +368,63 @@ TEST_F(ViewerScreenshotTest, TheEditorsUserViewsALayoutAndWorksItWithFingers)
     ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "UI-Windows"; }, 10.0f));
     EXPECT_TRUE(SessionManager::session.isLogged);
     EXPECT_TRUE(RunUntil([] { return ShownText("Hall east, viewed") != nullptr; }, 8.0f));
+}
+
+// The viewer edition: the client's list, downloaded from the reference
+// server, opens the same layout in the viewer.
+TEST_F(ViewerScreenshotTest, TheViewerEditionsListOpensADownloadedLayout)
+{
+    Start(true);
+    ASSERT_EQ(SceneManager::GetActiveScene().name(), "UI-Windows-Viewer");
+    // The editor puts the layout on the server for the client "Cliente Once".
+    OnlineManager& online = *Managers::instance->online;
+    Session editor;
+    std::string token;
+    bool answered = false;
+    online.GetSession(ReferenceServer::EDITOR_EMAIL, ReferenceServer::EDITOR_PASSWORD, editor,
+                      [&](const OnlineResult<std::optional<Session>>& answer) {
+                          answered = true;
+                          (void)answer;
+                      });
+    ASSERT_TRUE(RunUntil([&] { return answered; }, 5.0f));
+    token = editor.token; // the accepted login's token
+    ASSERT_FALSE(token.empty());
+    Configuracion c = ViewedConfiguration();
+    c.nombre_escena = c.uuid + ".dat";
+    c.nombre_imagen = c.uuid + ".png";
+    answered = false;
+    online.UploadConfiguration(c, 11, token, [&](const OnlineResult<Configuracion>& answer) {
+        answered = std::holds_alternative<Configuracion>(answer);
+    });
+    ASSERT_TRUE(RunUntil([&] { return answered; }, 5.0f));
+
+    // The client signs in by pointer; the list comes from the server.
+    ClickAt(CentreOf(Shown("InputUser")));
+    Input::feed().text = ReferenceServer::CLIENT_EMAIL;
+    Run(0.1f);
+    ClickAt(CentreOf(Shown("InputPassword")));
+    Input::feed().text = ReferenceServer::CLIENT_PASSWORD;
+    Run(0.1f);
+    ClickAt(CentreOf(Shown("ButtonLogin")));
+    ASSERT_TRUE(RunUntil([] { return ShownText("Hall east, viewed") != nullptr; }, 10.0f));
+    GameObject* row = ShownText("Hall east, viewed")->transform()->parent()->gameObject();
+    Transform* viewButton = row->transform()->Find("ViewButton");
+    ASSERT_NE(viewButton, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Clickable(viewButton->gameObject()); }, 5.0f));
+    ClickAt(CentreOf(viewButton->gameObject()));
+    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "SceneUser-Responsive"; }, 10.0f));
+    ASSERT_TRUE(RunUntil([] { return Clickable(Shown("ExitButton")); }, 5.0f));
+    GeneralManagerUser* m = GeneralManagerUser::Instance();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->itemManagerUser->ItemDictionary().Count(), 3u);
+    ASSERT_NE(m->floorTexture, nullptr);
+    Camera* camera = m->cameraViewer->currentActiveCamera.get();
+    const Vector3 s = camera->WorldToScreenPoint(Vector3(4.0f, 0.0f, -8.0f));
+    EXPECT_TRUE(Near(Pixel(backend->ReadFrame(), Vector2(s.x, s.y)), kPictureColor));
+
+    ClickAt(CentreOf(Shown("ExitButton")));
+    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "UI-Windows-Viewer"; }, 10.0f));
+    EXPECT_TRUE(SessionManager::session.isLogged);
 }
 
 } // namespace
