@@ -5,6 +5,8 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "services/look/WindowStyle.h"
 #include "engine/ui/Toggle.h"
 
 #include <cmath>
@@ -172,4 +174,11 @@ TEST_F(ViewerTest, ZeroSettingsStayZeroAndEdgesToggle)
     EXPECT_FALSE(FindGameObject("InfoPanel")->transform()->Find("InfoPanelPC")->gameObject()->activeSelf());
     hands.Click(FindGameObject("InfoToggle"));
     EXPECT_FALSE(m.infoPanel->activeSelf());
+
+    // The AR button is shown; the measuring panel takes its touch layout.
+    EXPECT_NE(FindGameObject("ARToggle"), nullptr);
+    hands.Press(KeyCode::F);
+    RectTransform* panel = RectTransform::Of(FindGameObject("MeasurePanel"));
+    EXPECT_FLOAT_EQ(panel->offsetMin().x, 34 * WindowStyle::kGrid);
+    EXPECT_FLOAT_EQ(panel->sizeDelta.y, 12 * WindowStyle::kGrid);
 }
