@@ -61,6 +61,7 @@ const char* CommandLine::Usage()
            "  --headless       run without a window\n"
            "  --run-seconds S  end the run with exit code 0 after S seconds\n"
            "  --screenshot PATH  write the window's last frame as PNG when the run ends\n"
-           "  --touch-from-mouse  the left mouse button also acts as a finger on a touch screen\n"
+           "  --touch-from-mouse  the left mouse button also acts as a finger on a touch screen;\n"
+           "                   a right-drag moves two fingers mirrored about its start\n"
            "  --help           show this text\n";
 }

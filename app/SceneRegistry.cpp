@@ -8,6 +8,7 @@
 #include "services/startup/InitializeApplication.h"
 #include "services/startup/StartingBehaviour.h"
 #include "services/startup/UpgradeManager.h"
+#include "viewer/ViewerScene.h"
 #include "windows/scenes/WindowsScene.h"
 #include "windows/scenes/WindowsViewerScene.h"
 
@@ -31,4 +32,5 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     SceneManager::RegisterScene("UI-Windows", BuildWindowsScene);
     SceneManager::RegisterScene("UI-Windows-Viewer", BuildWindowsViewerScene);
     SceneManager::RegisterScene(SceneNames().editorSceneName, BuildEditorScene);
+    SceneManager::RegisterScene(SceneNames().userSceneName, BuildViewerScene);
 }

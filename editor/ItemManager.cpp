@@ -10,6 +10,7 @@
 #include "engine/core/Culture.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "editor/items/StoredItemSpawner.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -39,33 +40,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-// Why a stored record cannot be spawned, or the empty text.
-std::string Unspawnable(const Item& record, const std::vector<Ref<GameObject>>& models)
-{
-    const std::int32_t type = static_cast<std::int32_t>(record.ItemType());
-    if (!ItemCatalogue::IsKnown(type) || static_cast<std::size_t>(type) >= models.size() || !models[type])
-        return "its kind " + std::to_string(type) + " has no item model";
-    if (ItemCatalogue::Get(type).printOnly)
-        return "its kind " + std::to_string(type) + " exists only in the print mode";
-    if (!record.ItemGUID() || record.ItemGUID()->empty())
-        return "it has no identifier";
-    if (!record.ItemPosition() || !record.ItemEulerAngles())
-        return "it has no position or rotation";
-    if (!record.ItemParameters())
-        return "it has no parameters";
-    for (float v : *record.ItemPosition())
-        if (!std::isfinite(v))
-            return "its position is not a number";
-    for (float v : *record.ItemEulerAngles())
-        if (!std::isfinite(v))
-            return "its rotation is not a number";
-    return {};
-}
-
-} // namespace
-
 void ItemManager::InitializeItemDictionary()
 {
     itemDictionary.Clear();
@@ -81,34 +55,13 @@ int ItemManager::SpawnLoadedItems(int, int, int, int, int, int, const ItemSaveDi
     };
 
     for (const ItemSaveDictionary::Entry& entry : saveDictionary) {
-        const Item& record = entry.value;
-        if (std::string why = Unspawnable(record, itemModels); !why.empty()) {
+        std::string why;
+        GameObject* item = StoredItemSpawner::Spawn(entry.value, itemModels, itemDictionary, why);
+        if (!item) {
             skip(entry, why);
             continue;
         }
-        const std::string& guid = *record.ItemGUID();
-        if (itemDictionary.ContainsKey(guid)) {
-            skip(entry, "its identifier is already placed");
-            continue;
-        }
-        GameObject* item = Instantiate(itemModels[static_cast<std::size_t>(record.ItemType())].get());
-        const auto& p = *record.ItemPosition();
-        const auto& r = *record.ItemEulerAngles();
-        item->transform()->SetPosition(Vector3(p[0], p[1], p[2]));
-        item->transform()->SetEulerAngles(Vector3(r[0], r[1], r[2]));
-        Item_Info* info = item->GetComponent<Item_Info>();
-        try {
-            if (!info)
-                throw ItemValuesError("its item model has no equipment component");
-            info->SetIDs(guid, record.ItemParentGUID().value_or(""));
-            info->SetValues(record.ItemName().value_or(""), record.ItemDescription().value_or(""),
-                record.ItemParameters(), record.ItemParameterName());
-        } catch (const std::exception& e) {
-            DestroyImmediate(item);
-            skip(entry, e.what());
-            continue;
-        }
-        itemDictionary.Add(guid, item);
+        itemDictionary.Add(*entry.value.ItemGUID(), item);
     }
 
     for (const ItemDictionary::Entry& entry : itemDictionary) {

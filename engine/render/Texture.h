@@ -12,6 +12,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How a texture is sampled outside [0, 1]: tiled, or its edge pixels stretched.
+enum class TextureWrapMode { REPEAT, CLAMP };
+
 // An RGBA picture, 8 bits per channel, no mipmaps. Pixels are stored row by
 // row from the top row down, four bytes (R, G, B, A) per pixel, with no
 // padding between rows.
@@ -33,6 +36,9 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+
+    // Read when the picture is drawn; tiled unless told otherwise.
+    TextureWrapMode wrapMode = TextureWrapMode::REPEAT;
 
     // Decodes a PNG, JPEG, BMP, GIF (first frame) or TGA picture from bytes;
     // the texture takes the picture's own size, whatever it was before. Pictures

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Once the window scene has been up for a while, asks the hub's loader for
-// the viewer scene, which this build does not have.
+// the web viewer scene, which this build does not have.
 class AskForTheViewerScene : public Behaviour {
 public:
     std::string askedFrom;
@@ -44,7 +44,7 @@ protected:
         if (inWindowsFor < 2.0f || !hub || !hub->loader || !hub->sceneNames)
             return;
         askedFrom = SceneManager::GetActiveScene().name();
-        hub->loader->LoadScene(hub->sceneNames->userSceneName);
+        hub->loader->LoadScene(hub->sceneNames->userSceneNameWebGL);
     }
 };
 
@@ -102,7 +102,7 @@ TEST_F(UnavailableSceneRunTest, AskingForASceneThatIsNotThereKeepsTheProgramRunn
     EXPECT_FALSE(Program::quitRequested());
     ASSERT_EQ(ask->askedFrom, "UI-Windows");
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "UI-Windows");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "SceneUser-Responsive"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SceneUser-WebGL"));
     Managers* hub = Managers::instance.get();
     ASSERT_NE(hub, nullptr);
     EXPECT_FALSE(hub->loader->LoadingCanvasReference->activeSelf());

@@ -164,29 +164,27 @@ TEST_F(WindowsScreenshotTest, TheEditorCreatesAConfigurationThroughThePointerAnd
     ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "UI-Windows"; }, 10.0f));
     ASSERT_TRUE(RunUntil([] { return ShownText("Hall north, line 1") != nullptr; }, 8.0f));
     GameObject* row = ShownText("Hall north, line 1")->transform()->parent()->gameObject();
-    auto rowButton = [row](const std::string& name) {
+    auto rowButton = [&row](const std::string& name) {
         Transform* t = row->transform()->Find(name);
         return t ? t->gameObject() : nullptr;
     };
     ASSERT_TRUE(rowButton("ViewButton") && rowButton("EditButton"));
 
-    // View: this edition has no viewer scene, so the list stays and says so.
+    // View opens the stored layout in the viewer; its Exit returns to the list.
     ASSERT_TRUE(RunUntil([&] { return Clickable(rowButton("ViewButton")); }, 5.0f));
     ClickAt(CentreOf(rowButton("ViewButton")));
-    Run(0.5f);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "UI-Windows");
-    WindowPopupInfo* notice = Managers::instance->messages->windowPopupInfoReference.get();
-    ASSERT_TRUE(notice && notice->gameObject()->activeInHierarchy());
-    EXPECT_EQ(notice->confirmationMessageReference->text(),
-              Managers::instance->messages->GetMessage(LoaderManager::kSceneNotAvailableMessage));
+    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "SceneUser-Responsive"; }, 10.0f));
+    ASSERT_TRUE(RunUntilClickable("ExitButton", 5.0f));
     {
         std::string error;
-        EXPECT_TRUE(backend->WriteScreenshot((data / "view-notice.png").string(), error)) << error;
+        EXPECT_TRUE(backend->WriteScreenshot((data / "view.png").string(), error)) << error;
     }
-    GameObject* accept = notice->buttonAccept->transform()->parent()->gameObject();
-    ClickAt(CentreOf(accept));
-    Run(0.3f);
-    EXPECT_FALSE(notice->gameObject()->activeInHierarchy());
+    ClickAt(CentreOf(Shown("ExitButton")));
+    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "UI-Windows"; }, 10.0f));
+    EXPECT_TRUE(SessionManager::session.isLogged);
+    ASSERT_TRUE(RunUntil([] { return ShownText("Hall north, line 1") != nullptr; }, 8.0f));
+    row = ShownText("Hall north, line 1")->transform()->parent()->gameObject();
+    ASSERT_TRUE(RunUntil([&] { return Clickable(rowButton("EditButton")); }, 5.0f));
 
     // Edit: the stored layout opens again, without the settings panel.
     ClickAt(CentreOf(rowButton("EditButton")));

@@ -64,6 +64,8 @@ void SdlInput::ReleaseAll()
     for (Finger& f : _fingers)
         if (f.touch.phase != TouchPhase::ENDED)
             f.touch.phase = TouchPhase::CANCELED;
+    _mirrorHeld = false;
+    _mirrorDown = false;
 }
 
 int SdlInput::FreeFingerId() const
@@ -80,7 +82,8 @@ void SdlInput::FingerDown(std::int64_t id, Vector2 position, std::uint32_t timeM
     f.touch.fingerId = id == kMouseFingerId ? 0 : FreeFingerId();
     f.touch.position = position;
     f.touch.phase = TouchPhase::BEGAN;
-    bool again = _hasLastTap && timeMs - _lastTapTime <= kTapMilliseconds &&
+    const bool mirror = id == kMirrorPointerFingerId || id == kMirrorOppositeFingerId;
+    bool again = !mirror && _hasLastTap && timeMs - _lastTapTime <= kTapMilliseconds &&
                  glm::length(position - _lastTapPosition) <= kTapPixels;
     f.touch.tapCount = again ? _lastTapCount + 1 : 1;
     _fingers.push_back(f);
@@ -109,11 +112,36 @@ void SdlInput::FingerUp(std::int64_t id, Vector2 position, std::uint32_t timeMs,
             f.endPending = true; // the frame must see it begin first
         else
             f.touch.phase = canceled ? TouchPhase::CANCELED : TouchPhase::ENDED;
+        if (id == kMirrorPointerFingerId || id == kMirrorOppositeFingerId)
+            continue; // a gesture, never a tap
         _hasLastTap = true;
         _lastTapTime = timeMs;
         _lastTapPosition = position;
         _lastTapCount = f.touch.tapCount;
     }
+}
+
+void SdlInput::MirrorMove(Vector2 pointer, std::uint32_t timeMs)
+{
+    const Vector2 opposite = 2.0f * _mirrorCentre - pointer;
+    if (_mirrorDown) {
+        FingerMove(kMirrorPointerFingerId, pointer);
+        FingerMove(kMirrorOppositeFingerId, opposite);
+    } else if (glm::length(pointer - _mirrorCentre) >= kMirrorStartPixels) {
+        FingerDown(kMirrorPointerFingerId, pointer, timeMs);
+        FingerDown(kMirrorOppositeFingerId, opposite, timeMs);
+        _mirrorDown = true;
+    }
+}
+
+void SdlInput::MirrorRelease(Vector2 pointer, std::uint32_t timeMs)
+{
+    if (_mirrorDown) {
+        FingerUp(kMirrorPointerFingerId, pointer, timeMs, false);
+        FingerUp(kMirrorOppositeFingerId, 2.0f * _mirrorCentre - pointer, timeMs, false);
+    }
+    _mirrorHeld = false;
+    _mirrorDown = false;
 }
 
 void SdlInput::Handle(const SDL_Event& e)
@@ -137,6 +165,8 @@ void SdlInput::Handle(const SDL_Event& e)
         feed.pointerPresent = true;
         if (touchFromMouse && (e.motion.state & SDL_BUTTON_LMASK))
             FingerMove(kMouseFingerId, feed.pointer);
+        if (touchFromMouse && _mirrorHeld)
+            MirrorMove(feed.pointer, e.motion.timestamp);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -152,6 +182,15 @@ void SdlInput::Handle(const SDL_Event& e)
                 FingerDown(kMouseFingerId, feed.pointer, e.button.timestamp);
             else
                 FingerUp(kMouseFingerId, feed.pointer, e.button.timestamp, false);
+        }
+        if (touchFromMouse && b == 1) {
+            if (down) {
+                _mirrorHeld = true;
+                _mirrorDown = false;
+                _mirrorCentre = feed.pointer;
+            } else if (_mirrorHeld) {
+                MirrorRelease(feed.pointer, e.button.timestamp);
+            }
         }
         break;
     }

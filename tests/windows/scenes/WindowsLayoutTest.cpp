@@ -1,3 +1,4 @@
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutSizes.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,8 @@
 #include "windows/edit/TicketContent.h"
 #include "windows/edit/WindowEditConfiguration.h"
 #include "windows/scenes/WindowsScene.h"
+#include "viewer/ViewerScene.h"
+#include "services/hub/SceneNames.h"
 
 #include <chrono>
 #include <thread>
@@ -179,6 +182,28 @@ TEST_P(WindowsLayoutTest, ThePopupsAndTheLoadingScreenKeepTheirTextsWhole)
 {
     CaptionChecks::CheckPopups(*hub->messages);
     CaptionChecks::CheckLoadingScreen(*hub->loader);
+}
+
+TEST_P(WindowsLayoutTest, TheViewerControlsAndCaptionsFitTheScreen)
+{
+    SceneManager::RegisterScene(SceneNames().userSceneName, BuildViewerScene);
+    SceneManager::LoadScene(SceneNames().userSceneName);
+    Frames(2);
+    canvas = FindGameObject("ViewerCanvas")->GetComponent<Canvas>();
+    CheckShownControls();
+    CheckCaptions("viewer");
+    Input::feed().SetKey(KeyCode::F, true); // measuring shows its panel
+    Frame();
+    Input::feed().SetKey(KeyCode::F, false);
+    Frame();
+    ASSERT_TRUE(FindGameObject("MeasurePanel"));
+    CheckShownControls();
+    const Rect panel = RectTransform::Of(FindGameObject("MeasurePanel"))->laidOutRect();
+    const Rect screen = canvas->rootRect();
+    EXPECT_GE(panel.x, screen.x);
+    EXPECT_LE(panel.x + panel.width, screen.x + screen.width + 0.5f);
+    const Rect controls = RectTransform::Of(FindGameObject("Controls"))->laidOutRect();
+    EXPECT_GE(panel.x, controls.x + controls.width); // beside the left column, never under it
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowsLayoutTest, ::testing::ValuesIn(CaptionChecks::kScreens),

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -215,6 +216,73 @@ TEST_F(SdlGlTouchFromMouseTest, TheLeftButtonActsAsAFinger)
     Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 130, 40));
     Step();
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// The touches of a frame, ordered by finger id.
+std::vector<Touch> Snapshot()
+{
+    std::vector<Touch> touches = Input::touches();
+    std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    return touches;
+}
+
+TEST_F(SdlGlTouchFromMouseTest, TheRightButtonHoldsTwoFingersMirroredAboutItsPress)
+{
+    // The same gesture twice: two real fingers, then a right-drag about (200, 60).
+    const float w = static_cast<float>(kWidth), h = static_cast<float>(kHeight);
+    struct At {
+        int x, y; // the pointer's finger; the other one mirrored about (200, 60)
+    };
+    const std::vector<At> path{{220, 60}, {240, 60}, {240, 80}, {230, 90}};
+    std::vector<std::vector<Touch>> real, mouse;
+
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const At& s = path[i];
+        const Uint32 type = i == 0 ? SDL_FINGERDOWN : SDL_FINGERMOTION;
+        Push(Finger(type, 1, s.x / w, s.y / h));
+        Push(Finger(type, 2, (400 - s.x) / w, (120 - s.y) / h));
+        Step();
+        real.push_back(Snapshot());
+    }
+    Push(Finger(SDL_FINGERUP, 1, 230 / w, 90 / h));
+    Push(Finger(SDL_FINGERUP, 2, 170 / w, 30 / h));
+    Step();
+    Step();
+    ASSERT_EQ(Input::touchCount(), 0);
+
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 200, 60));
+    Push(Motion(204, 60, SDL_BUTTON_RMASK)); // within the start radius: no touch yet
+    Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+    for (const At& s : path) {
+        Push(Motion(s.x, s.y, SDL_BUTTON_RMASK));
+        Step();
+        mouse.push_back(Snapshot());
+    }
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(real[i].size(), 2u);
+        ASSERT_EQ(mouse[i].size(), 2u);
+        for (std::size_t f = 0; f < 2; ++f) {
+            EXPECT_EQ(mouse[i][f].phase, real[i][f].phase);
+            EXPECT_NEAR(glm::length(mouse[i][f].position - real[i][f].position), 0.0f, 0.01f);
+            EXPECT_NEAR(glm::length(mouse[i][f].deltaPosition - real[i][f].deltaPosition), 0.0f, 0.01f);
+            EXPECT_EQ(mouse[i][f].tapCount, 1);
+        }
+    }
+    // Apart by 40 px on the second frame: a pinch of 20 px; then a quarter turn.
+    EXPECT_NEAR(glm::length(mouse[1][0].position - mouse[1][1].position), 80.0f, 0.01f);
+    EXPECT_NEAR(mouse[1][0].deltaPosition.x, 20.0f, 0.01f);
+    EXPECT_NEAR(mouse[1][1].deltaPosition.x, -20.0f, 0.01f);
+
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 230, 90));
+    Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::ENDED);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::ENDED);
+    Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(Input::GetMouseButtonUp(1) || !Input::GetMouseButton(1)); // still a mouse too
 }
 
 TEST_F(SdlGlInputTest, ResizingTheWindowResizesTheScreenAndTheCanvasScale)

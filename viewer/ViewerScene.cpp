@@ -1,0 +1,378 @@
+#include "viewer/ViewerScene.h"
+
+#include "editor/items/ItemModelRegistry.h"
+#include "editor/items/ItemScene.h"
+#include "engine/ar/ARSession.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveFactory.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Destroy.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "services/localization/LocalizedTextSimple.h"
+#include "services/look/WindowStyle.h"
+#include "viewer/CameraViewer.h"
+#include "viewer/GeneralManagerUser.h"
+#include "viewer/ItemManagerUser.h"
+#include "viewer/SceneUserPanelResizer.h"
+#include "viewer/SwitchInstructionsViewer.h"
+#include "viewer/UIManagerUser.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr float g = WindowStyle::kGrid;
+constexpr float kColumnWidth = 32 * g;
+constexpr float kPitch = WindowStyle::kTouch + g;
+
+// A box anchored and pivoted at `anchor` of its parent.
+GameObject* Placed(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
+{
+    GameObject* go = GameObject::Create(name, parent);
+    RectTransform* rt = RectTransform::Get(go);
+    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+    rt->anchoredPosition = offset;
+    rt->sizeDelta = size;
+    return go;
+}
+
+void Bind(Text* label, const std::string& key)
+{
+    auto* binder = label->gameObject()->AddComponent<LocalizedTextSimple>();
+    binder->key = key;
+    binder->InicializacionManual();
+    binder->UpdateLanguage(); // the viewer scene has no start-up publication of its own
+}
+
+// The n-th control of a column at the top left or top right of the canvas.
+GameObject* Slot(const std::string& name, Transform* column, int n)
+{
+    return Placed(name, column, Vector2(0.0f, 1.0f), Vector2(0.0f, -n * kPitch),
+                  Vector2(kColumnWidth, WindowStyle::kTouch));
+}
+
+// Room at the caption's left for an icon.
+Image* LeadingIcon(GameObject* control)
+{
+    if (Text* caption = WindowStyle::CaptionOf(control))
+        RectTransform::Get(caption->gameObject())->SetOffsetMin(Vector2(7 * g, 0.0f));
+    GameObject* icon = Placed("Icon", control->transform(), Vector2(0.0f, 0.5f), Vector2(2 * g, 0.0f),
+                              Vector2(4 * g, 4 * g));
+    return WindowStyle::Fill(icon, Vector4(1.0f));
+}
+
+Button* CaptionButton(GameObject* go, const std::string& key)
+{
+    Button* button = WindowStyle::MakeButton(go, "", WindowStyle::Kind::CHROME);
+    Bind(WindowStyle::CaptionOf(go), key);
+    return button;
+}
+
+Toggle* CaptionToggle(GameObject* go, const std::string& key)
+{
+    Text* caption = nullptr;
+    Toggle* toggle = WindowStyle::MakeTab(go, "", &caption);
+    if (caption)
+        Bind(caption, key);
+    return toggle;
+}
+
+// A 32 x 32 picture: white where `inside(x, y)` holds (x, y in [0, 1], y up), clear elsewhere.
+std::shared_ptr<Sprite> Icon(const std::string& name, const std::function<bool(float, float)>& inside)
+{
+    constexpr int n = 32;
+    std::vector<std::uint8_t> rgba(n * n * 4, 0);
+    for (int row = 0; row < n; ++row) {
+        for (int col = 0; col < n; ++col) {
+            const float x = (col + 0.5f) / n, y = 1.0f - (row + 0.5f) / n;
+            if (!inside(x, y))
+                continue;
+            std::uint8_t* px = &rgba[static_cast<std::size_t>((row * n + col) * 4)];
+            px[0] = px[1] = px[2] = px[3] = 255;
+        }
+    }
+    return Sprite::FromTexture(std::make_shared<Texture>(n, n, std::move(rgba)), name);
+}
+
+bool Ring(float x, float y, float r0, float r1)
+{
+    const float d = std::hypot(x - 0.5f, y - 0.5f);
+    return d >= r0 && d <= r1;
+}
+
+// A pin model: a post with a head, standing on its point.
+GameObject* Pin(const std::string& name, Transform* parent, Color color)
+{
+    auto material = std::make_shared<Material>(name);
+    material->color = color;
+    GameObject* pin = GameObject::Create(name, parent);
+    GameObject* post = PrimitiveFactory::CreateCube("Post", pin->transform());
+    DestroyImmediate(post->GetComponent<BoxCollider>());
+    post->transform()->localPosition = Vector3(0.0f, 1.0f, 0.0f);
+    post->transform()->localScale = Vector3(0.12f, 2.0f, 0.12f);
+    post->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    GameObject* head = PrimitiveFactory::CreateCube("Head", pin->transform());
+    DestroyImmediate(head->GetComponent<BoxCollider>());
+    head->transform()->localPosition = Vector3(0.0f, 2.2f, 0.0f);
+    head->transform()->localScale = Vector3(0.6f);
+    head->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    return pin;
+}
+
+Text* InstructionText(const std::string& name, Transform* panel, const std::string& key)
+{
+    GameObject* go = WindowStyle::Stretched(name, panel, 3 * g, 3 * g, 3 * g, 10 * g);
+    Text* text = WindowStyle::Label(go, "", WindowStyle::kLabel, TextAnchor::UPPER_LEFT);
+    Bind(text, key);
+    return text;
+}
+
+} // namespace
+
+void BuildViewerScene()
+{
+    ItemScene::viewerItemScene = []() -> ItemScene* { return GeneralManagerUser::Instance(); };
+
+    // ---- world ----
+    auto floorMaterial = std::make_shared<Material>("Floor");
+    auto edgeMaterial = std::make_shared<Material>("FloorEdges");
+    edgeMaterial->color = Color(0.22f, 0.24f, 0.27f);
+
+    // The floor group carries the floor and its edges (and, in AR mode, the
+    // items). The floor is a unit cube whose top face lies at y = 0; SetMap
+    // scales it to the map.
+    GameObject* floorGroup = GameObject::Create("FloorGroup");
+    GameObject* floor = PrimitiveFactory::CreateCube("Floor", floorGroup->transform());
+    floor->transform()->localPosition = Vector3(0.0f, -0.5f, 0.0f);
+    floor->layer = Layers::NameToLayer("Floor");
+    floor->GetComponent<MeshRenderer>()->SetSharedMaterial(floorMaterial);
+    GameObject* subFloor = PrimitiveFactory::CreateCube("SubFloor", floorGroup->transform());
+    DestroyImmediate(subFloor->GetComponent<BoxCollider>());
+    subFloor->transform()->localPosition = Vector3(0.0f, -0.52f, 0.0f);
+    subFloor->GetComponent<MeshRenderer>()->SetSharedMaterial(edgeMaterial);
+
+    GameObject* arContainer = GameObject::Create("ARContainer");
+    arContainer->transform()->localScale = Vector3(1.0f);
+
+    // The camera rig: a perspective camera behind and above it looking at it,
+    // and a top camera straight above.
+    GameObject* rig = GameObject::Create("CameraViewer");
+    rig->SetActive(false);
+    GameObject* perspectiveObject = GameObject::Create("PerspectiveCamera", rig->transform());
+    Camera* perspective = perspectiveObject->AddComponent<Camera>();
+    perspective->clearFlags = CameraClearFlags::SOLID_COLOR;
+    perspective->backgroundColor = Color(0.86f, 0.88f, 0.90f, 1.0f);
+    perspective->farClipPlane = 3000.0f;
+    perspectiveObject->transform()->localPosition = Vector3(0.0f, 18.0f, -24.0f);
+    perspectiveObject->transform()->LookAt(rig->transform()->position());
+    GameObject* topObject = GameObject::Create("TopCamera", rig->transform());
+    Camera* top = topObject->AddComponent<Camera>();
+    top->orthographic = true;
+    top->orthographicSize = 50.0f;
+    top->clearFlags = CameraClearFlags::SOLID_COLOR;
+    top->backgroundColor = perspective->backgroundColor;
+    top->farClipPlane = 3000.0f;
+    topObject->transform()->localPosition = Vector3(0.0f, 100.0f, 0.0f);
+    topObject->transform()->SetLocalEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
+    topObject->SetActive(false);
+
+    // What the AR mode switches to, standing ready and off.
+    GameObject* arCameraObject = GameObject::Create("ARCamera");
+    Camera* arCamera = arCameraObject->AddComponent<Camera>();
+    arCamera->SetEnabled(false);
+    GameObject* imageManager = GameObject::Create("ImageTrackingManager");
+    imageManager->SetActive(false);
+    ARSession* session = GameObject::Create("ARSession")->AddComponent<ARSession>();
+
+    // ---- item models and pins (templates, never running) ----
+    GameObject* modelContainer = GameObject::Create("ItemModels");
+    modelContainer->SetActive(false);
+    std::vector<GameObject*> models = ItemModelRegistry::BuildItemModels(modelContainer->transform());
+    GameObject* pinVerde = Pin("PinVerde", modelContainer->transform(), Color(0.16f, 0.70f, 0.29f));
+    GameObject* pinRojo = Pin("PinRojo", modelContainer->transform(), Color(0.85f, 0.16f, 0.16f));
+
+    // ---- UI ----
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* canvasObject = GameObject::Create("ViewerCanvas");
+    RectTransform::Get(canvasObject);
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
+    canvas->scaleWithScreenSize = true;
+    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
+    canvas->matchWidthOrHeight = 0.5f;
+    Transform* root = canvasObject->transform();
+
+    // Left column: the layout's own controls.
+    Transform* controls = Placed("Controls", root, Vector2(0.0f, 1.0f), Vector2(g, -g),
+                                 Vector2(kColumnWidth, 7 * kPitch))->transform();
+    Toggle* floorToggle = CaptionToggle(Slot("FloorPictureToggle", controls, 0), "vesk_floorImage");
+    GameObject* edgesObject = Slot("MapEdgesButton", controls, 1);
+    Button* edgesButton = CaptionButton(edgesObject, "vesk_mapEdges");
+    Image* edgesIcon = LeadingIcon(edgesObject);
+    GameObject* visibilityObject = Slot("VisibilityButton", controls, 2);
+    Button* visibilityButton = CaptionButton(visibilityObject, "vesk_visibility");
+    Image* visibilityIcon = LeadingIcon(visibilityObject);
+    GameObject* playObject = Slot("PlayButton", controls, 3);
+    Button* playButton = CaptionButton(playObject, "vesk_playAnimations");
+    Image* playIcon = LeadingIcon(playObject);
+    Button* stopButton = CaptionButton(Slot("StopButton", controls, 4), "vesk_stopAnimations");
+    Toggle* measureToggle = CaptionToggle(Slot("MeasureToggle", controls, 5), "vesk_measureMode");
+    Toggle* lockToggle = CaptionToggle(Slot("LockToggle", controls, 6), "vesk_lockMeasure");
+    lockToggle->SetInteractable(false);
+
+    // Right column: leaving, help and the camera.
+    GameObject* navigationObject = Placed("Navigation", root, Vector2(1.0f, 1.0f), Vector2(-g, -g),
+                                          Vector2(kColumnWidth, 5 * kPitch));
+    Transform* navigation = navigationObject->transform();
+    Button* exitButton = CaptionButton(Slot("ExitButton", navigation, 0), "vesk_exit");
+    Toggle* infoToggle = CaptionToggle(Slot("InfoToggle", navigation, 1), "vesk_info");
+    GameObject* viewpointObject = Slot("ViewpointButton", navigation, 2);
+    Button* viewpointButton = CaptionButton(viewpointObject, "vesk_switchView");
+    Image* viewpointIcon = LeadingIcon(viewpointObject);
+    Button* resetButton = CaptionButton(Slot("ResetButton", navigation, 3), "vesk_resetView");
+    GameObject* arObject = Slot("ARToggle", navigation, 4);
+    CaptionToggle(arObject, "vesk_ar");
+    arObject->SetActive(false); // shown by the UI manager
+
+    // The measuring panel: a band along the bottom; on touch screens it keeps
+    // clear of the left column.
+    GameObject* measurePanel = GameObject::Create("MeasurePanel", root);
+    {
+        RectTransform* rt = RectTransform::Get(measurePanel);
+        rt->anchorMin = Vector2(0.0f, 0.0f);
+        rt->anchorMax = Vector2(1.0f, 0.0f);
+        rt->pivot = Vector2(0.5f, 0.0f);
+        rt->sizeDelta = Vector2(0.0f, 12 * g);
+        rt->SetOffsetMin(Vector2(g, g));
+        rt->SetOffsetMax(Vector2(-(kColumnWidth + 2 * g), g + 12 * g));
+    }
+    WindowStyle::Fill(measurePanel, WindowStyle::kPanel, true);
+    Text* distance = WindowStyle::Label(WindowStyle::Stretched("PinDistanceText", measurePanel->transform(), 2 * g, 4 * g, 2 * g, g),
+                                        "0 m.", WindowStyle::kTitle, TextAnchor::MIDDLE_CENTER);
+    Text* simpleDistance = WindowStyle::Label(
+        WindowStyle::Stretched("PinDistanceSimpleText", measurePanel->transform(), 2 * g, g, 2 * g, 8 * g), "0 m.",
+        WindowStyle::kBody, TextAnchor::MIDDLE_CENTER);
+    SceneUserPanelResizer* resizer = measurePanel->AddComponent<SceneUserPanelResizer>();
+    resizer->mobileOffsetMinX = kColumnWidth + 2 * g;
+    resizer->mobileHeight = 12 * g;
+    resizer->pcOffsetMinX = g;
+    resizer->pcHeight = 12 * g;
+    measurePanel->SetActive(false);
+
+    // The info panel with the desktop and the touch instructions.
+    GameObject* info = WindowStyle::Centered("InfoPanel", root, 70 * g, 50 * g);
+    info->SetActive(false);
+    WindowStyle::Fill(info, WindowStyle::kPanel, true);
+    Bind(WindowStyle::TitleBar(info->transform(), ""), "vesk_info");
+    Text* pcText = InstructionText("InfoPanelPC", info->transform(), "vesk_viewerInstructionsPC");
+    Text* mobileText = InstructionText("InfoPanelMobile", info->transform(), "vesk_viewerInstructions");
+    SwitchInstructionsViewer* instructions = info->AddComponent<SwitchInstructionsViewer>();
+    instructions->infoPanelPC = pcText->gameObject();
+    instructions->infoPanelMobile = mobileText->gameObject();
+
+    // ---- icons ----
+    auto perspectiveIcon = Icon("PerspectiveIcon", [](float x, float y) { return y < 0.3f + 0.4f * x && y > 0.2f && x > 0.15f && x < 0.85f; });
+    auto ortographicIcon = Icon("OrtographicIcon", [](float x, float y) { return x > 0.2f && x < 0.8f && y > 0.2f && y < 0.8f; });
+    auto showEdgesIcon = Icon("ShowEdgesIcon", [](float x, float y) {
+        return (x > 0.1f && x < 0.9f && y > 0.1f && y < 0.9f) && !(x > 0.25f && x < 0.75f && y > 0.25f && y < 0.75f);
+    });
+    auto hideEdgesIcon = Icon("HideEdgesIcon", [](float x, float y) { return x > 0.25f && x < 0.75f && y > 0.25f && y < 0.75f; });
+    auto visibleIcon = Icon("VisibleIcon", [](float x, float y) { return Ring(x, y, 0.0f, 0.42f); });
+    auto transparentIcon = Icon("TransparentIcon", [](float x, float y) { return Ring(x, y, 0.3f, 0.42f); });
+    auto invisibleIcon = Icon("InvisibleIcon", [](float x, float y) { return Ring(x, y, 0.3f, 0.42f) && std::fabs(x - y) > 0.1f; });
+    auto playSprite = Icon("PlaySprite", [](float x, float y) { return x > 0.25f && std::fabs(y - 0.5f) < 0.6f * (0.85f - x); });
+    auto pauseSprite = Icon("PauseSprite", [](float x, float y) {
+        return y > 0.15f && y < 0.85f && ((x > 0.22f && x < 0.42f) || (x > 0.58f && x < 0.78f));
+    });
+
+    // ---- components, references, the manager last ----
+    CameraViewer* camera = rig->AddComponent<CameraViewer>();
+    camera->touchDisplacementSpeed = 1.0f;
+    camera->perspectiveTouchZoomSpeed = 0.1f;
+    camera->orthoTouchZoomSpeed = 0.1f;
+    camera->rotateSpeed = 1.0f;
+    camera->zoomMinLimitOrtographic = 5.0f;
+    camera->perspectiveCamera = perspective;
+    camera->topCamera = top;
+    camera->viewpointButton = viewpointIcon;
+    camera->perspectiveIcon = perspectiveIcon;
+    camera->ortographicIcon = ortographicIcon;
+    rig->SetActive(true);
+
+    GameObject* viewer = GameObject::Create("Viewer");
+    viewer->SetActive(false);
+    ItemManagerUser* items = viewer->AddComponent<ItemManagerUser>();
+    for (GameObject* model : models)
+        items->itemPrefabList.emplace_back(model);
+    items->visibilityButton = visibilityIcon;
+    items->visibleIcon = visibleIcon;
+    items->transparentIcon = transparentIcon;
+    items->invisibleIcon = invisibleIcon;
+    items->playAnimationsButton = playIcon;
+    items->playSprite = playSprite;
+    items->pauseSprite = pauseSprite;
+    items->orangeToogle = Vector4(1.0f, 0.55f, 0.0f, 1.0f);
+    items->grayToogle = WindowStyle::kChrome;
+    items->measureModeToggle = measureToggle;
+    items->measurePinLockToggle = lockToggle;
+    items->pinVerde = pinVerde;
+    items->pinRojo = pinRojo;
+    items->pinDistanceText = distance;
+    items->pinDistanceSimpleText = simpleDistance;
+    items->measurePanel = measurePanel;
+    items->viewerCamera = camera;
+    visibilityIcon->sprite = visibleIcon;
+    playIcon->sprite = playSprite;
+
+    UIManagerUser* ui = viewer->AddComponent<UIManagerUser>();
+    ui->arButton = arObject;
+    ui->infoToggle = infoToggle;
+    ui->viewpointButton = viewpointObject;
+    ui->measurementToggle = measureToggle;
+
+    GeneralManagerUser* manager = viewer->AddComponent<GeneralManagerUser>();
+    manager->itemManagerUser = items;
+    manager->cameraViewer = camera;
+    manager->floor = floor;
+    manager->subFloor = subFloor;
+    manager->floorGroup = floorGroup;
+    manager->ARContainer = arContainer;
+    manager->infoPanel = info;
+    manager->floorMaterial = floorMaterial;
+    manager->floorSetToggle = floorToggle;
+    manager->mapEdgesButton = edgesIcon;
+    manager->showEdgesIcon = showEdgesIcon;
+    manager->hideEdgesIcon = hideEdgesIcon;
+    manager->ARCamera = arCamera;
+    manager->imageManager = imageManager;
+    manager->arSession = session;
+    edgesIcon->sprite = showEdgesIcon;
+
+    // Scene controls call the components' public operations.
+    floorToggle->onValueChanged.AddListener([manager](bool on) { manager->SetFloorTexture(on); });
+    edgesButton->onClick.AddListener([manager] { manager->ToggleFloorEdges(); });
+    visibilityButton->onClick.AddListener([items] { items->ItemVisibility(); });
+    playButton->onClick.AddListener([items] { items->PlayAnimations(); });
+    stopButton->onClick.AddListener([items] { items->StopAnimations(); });
+    measureToggle->onValueChanged.AddListener([items](bool on) { items->MeasureModeButton(on); });
+    lockToggle->onValueChanged.AddListener([items](bool on) { items->LockOriginPin(on); });
+    exitButton->onClick.AddListener([manager] { manager->ExitViewer(); });
+    infoToggle->onValueChanged.AddListener([manager](bool on) { manager->InfoPanel(on); });
+    viewpointButton->onClick.AddListener([camera] { camera->SwitchCameraMode(); });
+    resetButton->onClick.AddListener([camera] { camera->ResetCamera(); });
+    viewer->SetActive(true);
+}
