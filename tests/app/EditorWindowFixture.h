@@ -91,12 +91,5 @@ private:
         result = m;
     }
 
-public:
-    static bool Near(std::array<int, 3> p, Color c, int tolerance = 40)
-    {
-        return std::abs(p[0] - static_cast<int>(c.r * 255)) <= tolerance
-            && std::abs(p[1] - static_cast<int>(c.g * 255)) <= tolerance
-            && std::abs(p[2] - static_cast<int>(c.b * 255)) <= tolerance;
-    }
 };
 

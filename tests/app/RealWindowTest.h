@@ -7,6 +7,7 @@
 
 #include "app/SceneRegistry.h"
 #include "editor/GeneralManager.h"
+#include "engine/math/Color.h"
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/sdl/SdlGlBackend.h"
@@ -23,11 +24,13 @@
 #include "tests/engine/platform/sdl/XvfbDisplay.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ReferenceServer.h"
+#include "viewer/GeneralManagerUser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -226,6 +229,14 @@ protected:
         return {px[i], px[i + 1], px[i + 2]};
     }
 
+    // Each channel of the pixel within `tolerance` of the colour's.
+    static bool Near(std::array<int, 3> p, Color c, int tolerance = 40)
+    {
+        return std::abs(p[0] - static_cast<int>(c.r * 255)) <= tolerance
+            && std::abs(p[1] - static_cast<int>(c.g * 255)) <= tolerance
+            && std::abs(p[2] - static_cast<int>(c.b * 255)) <= tolerance;
+    }
+
 private:
     static std::filesystem::path PackageFolder()
     {
@@ -238,5 +249,6 @@ private:
         Managers::ResetStatics();
         SessionManager::ResetStatics();
         GeneralManager::ResetCache();
+        GeneralManagerUser::ResetCache();
     }
 };

@@ -21,6 +21,7 @@
 #include "services/session/SessionManager.h"
 #include "tests/engine/platform/sdl/XvfbDisplay.h"
 #include "tests/support/EngineTest.h"
+#include "tests/app/RealWindowTest.h"
 #include "tests/support/ReferenceServer.h"
 #include "viewer/CameraViewer.h"
 #include "viewer/GeneralManagerUser.h"
@@ -41,139 +42,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PackageFolder()
-{
-    if (const char* env = std::getenv("VESK_PACKAGE_DIR"); env && *env)
-        return env;
-    return VESK_PACKAGE_DIR_DEFAULT;
-}
-
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 const Color kPictureColor(0.90f, 0.47f, 0.16f, 1.0f);
 
 // The viewer in a real window on a private X server: the editor edition's
 // user views a stored layout with a floor picture and works it with fingers.
-class ViewerScreenshotTest : public EngineTest {
+class ViewerScreenshotTest : public RealWindowTest {
 protected:
-    std::unique_ptr<SdlGlBackend> backend;
-    std::unique_ptr<ReferenceServer> server;
-    fs::path data;
-
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        Managers::ResetStatics();
-        SessionManager::ResetStatics();
-        GeneralManagerUser::ResetCache();
-        const XvfbDisplay& x = XvfbDisplay::Get();
-        if (!x.ok()) {
-            if (x.error().find("not installed") != std::string::npos)
-                GTEST_SKIP() << x.error();
-            FAIL() << x.error();
-        }
-        server = std::make_unique<ReferenceServer>();
-        server->Start();
-        std::random_device random;
-        data = fs::temp_directory_path() / ("vesk-viewer-shot-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(data);
-        SdlGlOptions options;
-        options.hidden = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        backend = std::make_unique<SdlGlBackend>(options);
-        std::string error;
-        ASSERT_TRUE(backend->Open(error)) << error;
-    }
-    void TearDown() override
-    {
-        if (backend)
-            backend->Close();
-        EngineTest::TearDown();
-        GeneralManagerUser::ResetCache();
-        Managers::ResetStatics();
-        SessionManager::ResetStatics();
-        if (!data.empty())
-            fs::remove_all(data);
-    }
-
-    void Start(bool viewerEdition = false)
-    {
-        HubConfig config;
-        config.dataFolder = data;
-        config.packageFolder = PackageFolder();
-        config.settings.serverBaseAddress = server->BaseUrl();
-        config.settings.passPhrase = "pass phrase for tests";
-        config.settings.salt = "0123456789abcdef";
-        config.settings.initialisationVector = "fedcba9876543210";
-        CommandLine commandLine;
-        commandLine.viewer = viewerEdition;
-        RegisterScenes(commandLine, config);
-        SceneManager::LoadScene(kStartSceneName);
-        Run(7.0f);
-    }
-    void Run(float seconds)
-    {
-        const int frames = std::max(1, static_cast<int>(seconds * 30.0f));
-        for (int i = 0; i < frames; ++i) {
-            backend->PumpEvents();
-            FrameLoop::RunFrame(1.0f / 30.0f);
-            backend->Present();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    bool RunUntil(const std::function<bool()>& done, float seconds)
-    {
-        for (float t = 0; t < seconds; t += 0.1f) {
-            if (done())
-                return true;
-            Run(0.1f);
-        }
-        return done();
-    }
-    static Vector2 CentreOf(GameObject* go)
-    {
-        Vector3 corners[4];
-        RectTransform::Of(go)->GetWorldCorners(corners);
-        return Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
-    }
-    void ClickAt(Vector2 p)
-    {
-        Input::feed().pointer = p;
-        Run(0.1f);
-        Input::feed().SetMouseButton(0, true);
-        Input::feed().SetMouseButton(0, false);
-        Run(0.2f);
-    }
-    static GameObject* Shown(const std::string& name)
-    {
-        for (RectTransform* rt : FindObjectsOfType<RectTransform>())
-            if (rt->gameObject()->name == name && rt->gameObject()->activeInHierarchy())
-                return rt->gameObject();
-        return nullptr;
-    }
-    static GameObject* ShownText(const std::string& text)
-    {
-        for (Text* t : FindObjectsOfType<Text>())
-            if (t->text() == text && t->gameObject()->activeInHierarchy())
-                return t->gameObject();
-        return nullptr;
-    }
-    static bool Clickable(GameObject* go)
-    {
-        if (!go || !go->activeInHierarchy())
-            return false;
-        GameObject* hit = EventSystem::RaycastUI(CentreOf(go));
-        return hit && (hit == go || hit->transform()->IsChildOf(go->transform()));
-    }
-    void Key(KeyCode key)
-    {
-        Input::feed().SetKey(key, true);
-        Run(0.05f);
-        Input::feed().SetKey(key, false);
-        Run(0.1f);
-    }
-
     // ---- fingers, as SDL's touch events bring them (screen pixels, origin lower left) ----
     static void Push(Uint32 type, SDL_FingerID id, Vector2 p)
     {
@@ -212,21 +88,6 @@ protected:
         Push(SDL_FINGERUP, 7, at(1, 1));
         Push(SDL_FINGERUP, 8, at(1, -1));
         Run(0.1f);
-    }
-
-    static std::array<int, 3> Pixel(const Texture& frame, Vector2 p)
-    {
-        int x = std::clamp(static_cast<int>(p.x), 0, frame.Width() - 1);
-        int y = std::clamp(frame.Height() - 1 - static_cast<int>(p.y), 0, frame.Height() - 1);
-        const auto& px = frame.Pixels();
-        std::size_t i = (static_cast<std::size_t>(y) * frame.Width() + x) * 4;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-    static bool Near(std::array<int, 3> p, Color c, int tolerance = 45)
-    {
-        return std::abs(p[0] - static_cast<int>(c.r * 255)) <= tolerance
-            && std::abs(p[1] - static_cast<int>(c.g * 255)) <= tolerance
-            && std::abs(p[2] - static_cast<int>(c.b * 255)) <= tolerance;
     }
 
     // A layout of 40 x 30 m with three items and a one-colour floor picture.
@@ -318,7 +179,7 @@ TEST_F(ViewerScreenshotTest, TheEditorsUserViewsALayoutAndWorksItWithFingers)
     };
     const Vector2 bare = screen(Vector3(4.0f, 0.0f, -8.0f)); // floor without items or pins
     Run(0.2f);
-    EXPECT_TRUE(Near(Pixel(backend->ReadFrame(), bare), kPictureColor)) << Pixel(backend->ReadFrame(), bare)[0];
+    EXPECT_TRUE(Near(Pixel(backend->ReadFrame(), bare), kPictureColor, 45)) << Pixel(backend->ReadFrame(), bare)[0];
 
     // Measuring: pin A, lock, pin B 4.5 m away.
     ClickAt(CentreOf(Shown("MeasureToggle")));
@@ -357,10 +218,10 @@ TEST_F(ViewerScreenshotTest, TheEditorsUserViewsALayoutAndWorksItWithFingers)
 
     // M: the floor turns blue.
     rig.ResetCamera();
-    Key(KeyCode::M);
+    Press(KeyCode::M);
     Run(0.2f);
     const Vector2 floorSpot = screen(rig.transform()->TransformPoint(Vector3(4.0f, 0.0f, -8.0f)));
-    EXPECT_TRUE(Near(Pixel(backend->ReadFrame(), floorSpot), m->blueFloorColor)) << Pixel(backend->ReadFrame(), floorSpot)[2];
+    EXPECT_TRUE(Near(Pixel(backend->ReadFrame(), floorSpot), m->blueFloorColor, 45)) << Pixel(backend->ReadFrame(), floorSpot)[2];
     EXPECT_FALSE(m->floorSetToggle->isOn());
 
     // Exit: the edit tab again, still signed in.
@@ -420,7 +281,7 @@ TEST_F(ViewerScreenshotTest, TheViewerEditionsListOpensADownloadedLayout)
     ASSERT_NE(m->floorTexture, nullptr);
     Camera* camera = m->cameraViewer->currentActiveCamera.get();
     const Vector3 s = camera->WorldToScreenPoint(Vector3(4.0f, 0.0f, -8.0f));
-    EXPECT_TRUE(Near(Pixel(backend->ReadFrame(), Vector2(s.x, s.y)), kPictureColor));
+    EXPECT_TRUE(Near(Pixel(backend->ReadFrame(), Vector2(s.x, s.y)), kPictureColor, 45));
 
     ClickAt(CentreOf(Shown("ExitButton")));
     ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "UI-Windows-Viewer"; }, 10.0f));
