@@ -26,6 +26,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
@@ -85,25 +86,16 @@ Button* CaptionButton(GameObject* go, const std::string& key, WindowStyle::Kind 
     return button;
 }
 
-// The caption of a control in the item panel's narrow columns, at body size.
+// The caption of a control in the editor's narrow columns and bars: at body
+// size throughout, so that a row of controls reads as one.
 void SmallCaption(GameObject* control)
 {
-    for (Text* caption : control->GetComponentsInChildren<Text>())
+    for (Text* caption : control->GetComponentsInChildren<Text>()) {
         caption->fontSize = WindowStyle::kBody;
+        caption->bestFitMaxSize = static_cast<int>(WindowStyle::kBody);
+    }
 }
 
-// A single-line text field on a framed face.
-InputField* Field(GameObject* go)
-{
-    WindowStyle::Fill(go, WindowStyle::kPanelLine, true); // the pointer focuses the field
-    Image* face = WindowStyle::Fill(WindowStyle::Stretched("Face", go->transform(), 1, 1, 1, 1), Vector4(1.0f));
-    InputField* field = go->AddComponent<InputField>();
-    field->targetGraphic = face;
-    Text* text = WindowStyle::Label(WindowStyle::Stretched("Text", go->transform(), g, 0, g, 0), "", WindowStyle::kLabel);
-    text->richText = false;
-    field->textComponent = text;
-    return field;
-}
 
 // A horizontal slider: track, fill and handle.
 Slider* MakeSlider(GameObject* go, float min, float max, bool whole)
@@ -330,13 +322,15 @@ void BuildCatalogue(GameObject* catalogue, ItemManager* items)
     static const std::array<std::pair<int, const char*>, 7> buttons{{{1, "vesk_categoryStock"},
         {2, "vesk_categoryConveyors"}, {0, "vesk_categoryFoaming"}, {3, "vesk_categoryCutting"},
         {5, "vesk_categoryMattresses"}, {4, "vesk_categoryOthers"}, {6, "vesk_categoryCustomLines"}}};
+    // Two categories to a row and one kind to a row below: the panel's width
+    // keeps every caption whole on one line.
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const float column = static_cast<float>(i % 3), line = static_cast<float>(i / 3);
+        const float column = static_cast<float>(i % 2), line = static_cast<float>(i / 2);
         GameObject* b = Placed("Category" + std::to_string(buttons[i].first), catalogue->transform(),
-                               Vector2(0.0f, 1.0f), Vector2(column * 15.5f * g, -line * (WindowStyle::kTouch + g)),
-                               Vector2(15 * g, WindowStyle::kTouch));
+                               Vector2(0.0f, 1.0f), Vector2(column * 23.5f * g, -line * (WindowStyle::kTouch + g)),
+                               Vector2(22.5f * g, WindowStyle::kTouch));
         Button* button = CaptionButton(b, buttons[i].second, WindowStyle::Kind::CHROME);
-        SmallCaption(b); // three to a row: the body size keeps every caption on one line
+        SmallCaption(b);
         const int number = buttons[i].first;
         button->onClick.AddListener([categories, number] { categories->SetItemButtons(number); });
         categories->categoryButtonList.emplace_back(b);
@@ -356,8 +350,8 @@ void BuildCatalogue(GameObject* catalogue, ItemManager* items)
         const int category = CategoryOf(entry.type);
         const int row = rows[static_cast<std::size_t>(category)]++;
         GameObject* t = Placed("Item" + std::to_string(type), catalogue->transform(), Vector2(0.0f, 1.0f),
-                               Vector2((row % 3) * 15.5f * g, -WindowStyle::kTouch - g - (row / 3) * 5.5f * g),
-                               Vector2(15 * g, 5 * g));
+                               Vector2(0.0f, -WindowStyle::kTouch - g - row * (WindowStyle::kTouch + 0.5f * g)),
+                               Vector2(46 * g, WindowStyle::kTouch));
         Toggle* toggle = WindowStyle::MakeTab(t, entry.defaultName);
         SmallCaption(t);
         toggle->onValueChanged.AddListener([items, type](bool on) {
@@ -431,13 +425,19 @@ RectTransform* BuildPlacementControls(Transform* root, Transform* modelContainer
     Toggle* snap = tab("SnapToggle", "vesk_snap");
     Button* rotateLeft = button("RotateLeftButton", "vesk_rotateLeft");
     Button* rotateRight = button("RotateRightButton", "vesk_rotateRight");
+    // An icon at a button's left, outside its caption's layout; the caption's
+    // padding keeps it clear of the icon.
+    auto icon = [](Button* b) {
+        GameObject* go = Placed("Icon", b->transform(), Vector2(0.0f, 0.5f), Vector2(g, 0.0f), Vector2(2 * g, 2 * g));
+        go->AddComponent<LayoutElement>()->ignoreLayout = true;
+        if (auto* padding = b->GetComponent<HorizontalLayoutGroup>())
+            padding->padding.left += static_cast<int>(3 * g);
+        return WindowStyle::Fill(go, Vector4(1.0f));
+    };
     Button* visibility = button("VisibilityButton", "vesk_visibility");
-    Image* visibilityIcon = WindowStyle::Fill(
-        Placed("Icon", visibility->transform(), Vector2(0.0f, 0.5f), Vector2(g, 0.0f), Vector2(2 * g, 2 * g)),
-        Vector4(1.0f));
+    Image* visibilityIcon = icon(visibility);
     Button* play = button("PlayButton", "vesk_playAnimations");
-    Image* playIcon = WindowStyle::Fill(
-        Placed("Icon", play->transform(), Vector2(0.0f, 0.5f), Vector2(g, 0.0f), Vector2(2 * g, 2 * g)), Vector4(1.0f));
+    Image* playIcon = icon(play);
     Button* stop = button("StopButton", "vesk_stopAnimations");
     Button* save = button("SaveItemsButton", "vesk_save");
     GameObject* distanceObject = next("PinDistanceText");
@@ -642,7 +642,7 @@ void BuildEditorScene()
         sliders[i] = MakeSlider(Placed(rows[i].name + "Slider", direct->transform(), Vector2(0.0f, 1.0f),
                                        Vector2(3 * g, y - 4 * g), Vector2(60 * g, 6 * g)),
                                 rows[i].min, rows[i].max, i < 4);
-        fields[i] = Field(Placed(rows[i].name + "InputField", direct->transform(), Vector2(0.0f, 1.0f),
+        fields[i] = WindowStyle::MakeInputField(Placed(rows[i].name + "InputField", direct->transform(), Vector2(0.0f, 1.0f),
                                  Vector2(66 * g, y - 4 * g), Vector2(21 * g, 6 * g)));
     }
 

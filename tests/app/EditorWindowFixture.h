@@ -76,7 +76,7 @@ private:
         GeneralManager* m = GeneralManager::Instance();
         ASSERT_TRUE(m->settingsPanel->activeInHierarchy());
         // The loading screen fades out first.
-        ASSERT_TRUE(RunUntil([] { return EventSystem::RaycastUI(CentreOf(Shown("BlockLengthInputField"))) == Shown("BlockLengthInputField"); }, 5.0f));
+        ASSERT_TRUE(RunUntilClickable("BlockLengthInputField", 5.0f));
         EXPECT_FALSE(m->settingsPanelCancelButton->IsInteractable());
         EXPECT_FALSE(m->settingsPanelXButton->IsInteractable());
         // The settings, typed.
