@@ -38,6 +38,13 @@ void Dropdown::Set(int v, bool notify)
         onValueChanged.Invoke(_value);
 }
 
+void Dropdown::Reselect(int v)
+{
+    _value = Clamp(v);
+    RefreshShownValue();
+    onValueChanged.Invoke(_value);
+}
+
 void Dropdown::SetOptions(std::vector<OptionData> options)
 {
     _options = std::move(options);
@@ -83,6 +90,8 @@ void Dropdown::OnPointerClick(PointerEventData& data)
     if (data.button == 0 && IsActive() && IsInteractable())
         Show();
 }
+
+bool Dropdown::IsExpanded() const { return static_cast<bool>(_list); }
 
 void Dropdown::Show()
 {
