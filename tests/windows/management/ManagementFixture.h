@@ -7,13 +7,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/text/Utf8.h"
+#include "engine/io/Json.h"
 #include "services/LayoutRecord.h"
+#include "services/online/RecordJson.h"
 #include "services/database/SQLiteConnection.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/messages/WindowPopup.h"
 #include "services/messages/WindowPopupInfo.h"
 #include "tests/support/ServerFixture.h"
 #include "tests/windows/UserHands.h"
+#include "tests/windows/management/FaultProxy.h"
 #include "windows/configuration/ProyectoFilter.h"
 #include "windows/configuration/ZonaFilter.h"
 #include "windows/edit/Ticket.h"
@@ -58,7 +61,8 @@ protected:
         culture->SetCollationLocale("es");
         Culture::SetCurrent(culture);
         server = std::make_unique<ReferenceServer>();
-        hub = std::make_unique<SessionHub>(server->BaseUrl(), data.path());
+        proxy = std::make_unique<FaultProxy>(server->BaseUrl());
+        hub = std::make_unique<SessionHub>(proxy->BaseUrl(), data.path());
         if (auto document = hub->data().GetLocalizationByLanguageId(2))
             hub->managers->localization->LoadLocalizedTextFromDatabase(document->loc_json);
         Run(1.5f); // the pop-ups are prepared
@@ -68,6 +72,7 @@ protected:
     {
         EngineTest::TearDown();
         hub.reset();
+        proxy.reset();
         Culture::Reset();
         Managers::ResetStatics();
         SessionManager::ResetStatics();
@@ -295,10 +300,28 @@ protected:
         Transform* t = row ? row->transform()->Find(name) : nullptr;
         return t ? t->gameObject() : nullptr;
     }
+    // Turns the wheel over the list until `part` of a row is under the pointer.
+    void Reveal(GameObject* part)
+    {
+        GameObject* listArea = Part(kPanel + "/List");
+        for (int i = 0; i < 60; ++i) {
+            const Vector2 p = UserHands::CentreOf(part);
+            GameObject* hit = EventSystem::RaycastUI(p);
+            if (hit && (hit == part || hit->transform()->IsChildOf(part->transform())))
+                return;
+            const Vector2 centre = UserHands::CentreOf(listArea);
+            Input::feed().pointer = centre;
+            Input::feed().scroll = Vector2(0.0f, p.y < centre.y ? -1.0f : 1.0f);
+            Step();
+            Input::feed().scroll = Vector2(0.0f);
+            Step();
+        }
+    }
     void ClickRowButton(const std::string& name, const std::string& button)
     {
         Ticket* row = Row(name);
         ASSERT_NE(row, nullptr);
+        Reveal(RowPart(row, button));
         hands.Click(RowPart(row, button));
         Run(0.2f);
     }
@@ -306,6 +329,7 @@ protected:
     {
         Ticket* row = Row(name);
         ASSERT_NE(row, nullptr);
+        Reveal(RowPart(row, "Check"));
         hands.Click(RowPart(row, "Check"));
     }
     // Opens a dropdown and picks the option with this text.
@@ -395,7 +419,8 @@ protected:
     }
     // A configuration only on this device, linked to `project` by its local key.
     Configuracion StoreLocal(const std::string& nombre, int project = kClient,
-                             std::optional<std::vector<std::uint8_t>> layout = LayoutBytes(2))
+                             std::optional<std::vector<std::uint8_t>> layout = LayoutBytes(2),
+                             std::optional<std::vector<std::uint8_t>> picture = std::nullopt)
     {
         Configuracion c;
         c.id = -1;
@@ -406,6 +431,7 @@ protected:
         c.descripcion = "local " + nombre;
         c.uuid = hub->managers->database->GenerateNewUUID();
         c.binario_escena = std::move(layout);
+        c.binario_imagen = std::move(picture);
         local().CreateConfiguracion(c);
         if (project > 0) {
             Configuracion_Proyecto link;
@@ -450,6 +476,16 @@ protected:
         EXPECT_TRUE(Until([&] { return slot.arrived(); }));
         return slot.arrived() && !slot.failed() ? slot.ok() : std::vector<std::uint8_t> {};
     }
+    // Another device moves server configurations between clients.
+    void MoveOnServer(const std::vector<std::int32_t>& ids, int from, int to)
+    {
+        ResultSlot<std::optional<Configuracion>> slot;
+        hub->managers->online->UploadReassignConfiguration(from, to, Json::Write(ProyectoAsignado(ids)),
+                                                           SessionManager::session.token, slot.Action());
+        ASSERT_TRUE(Until([&] { return slot.arrived(); }));
+        ASSERT_FALSE(slot.failed()) << slot.error().ToString();
+    }
+    std::int64_t Links(const std::string& where) { return Scalar("SELECT COUNT(*) FROM configuracion_proyecto WHERE " + where); }
     // Ids the server lists for a client now.
     std::vector<int> ServerIds(int project)
     {
@@ -466,6 +502,8 @@ protected:
     TempFolder data;
     LogCapture log;
     std::unique_ptr<ReferenceServer> server;
+    // Every request of the program passes through it.
+    std::unique_ptr<FaultProxy> proxy;
     std::unique_ptr<SessionHub> hub;
 
 private:

@@ -74,19 +74,21 @@ TEST_F(ManagementListTest, TheNotAssignedListShowsTheDevicesUnassignedConfigurat
     StoreLocal("Sin cliente A", 0);
     StoreLocal("assigned");
     OpenServerTab();
-    server->Stop(); // nothing of this list comes from the server
+    proxy->Refuse("authenticate");
     ShowNotAssigned();
-    // The selector switch checks the tab again: the re-login fails without the server.
+    // The selector switch checks the tab again: the re-login is refused.
     EXPECT_EQ(Count(notices, Message(503)), 1);
     EXPECT_TRUE(Shown(kPanel + "/Selectors/TryAgainButton"));
-    server->Start();
-    hub->managers->online->url = OnlineManager::UrlPattern(server->BaseUrl());
+    EXPECT_EQ(Names(), std::vector<std::string> {"assigned"}); // the rows shown stay
+    proxy->Clear();
     AcceptNotice();
     hands.Click(TryAgain());
     Settle();
     EXPECT_FALSE(Shown(kPanel + "/Selectors/TryAgainButton"));
     using S = Shape;
     EXPECT_EQ(Table(), (std::vector<Shape> {S {"Sin cliente A", "-", "-"}, S {"Sin cliente B", "-", "-"}}));
+    // Nothing of this list comes from the server.
+    EXPECT_EQ(proxy->Hits("proyecto/.*/configuraciones"), 1);
 }
 
 TEST_F(ManagementListTest, SortingByNameFollowsTheCollationNotTheBytesAndKeepsEqualNamesInOrder)
