@@ -77,6 +77,14 @@ public:
         return n;
     }
 
+    // The body of the last request to exactly this path ("" for none).
+    std::string LastBody(const std::string& path)
+    {
+        std::lock_guard lock(_mutex);
+        auto it = _lastBody.find(path);
+        return it == _lastBody.end() ? std::string() : it->second;
+    }
+
 private:
     void Handle(const httplib::Request& req, httplib::Response& res)
     {
@@ -86,6 +94,7 @@ private:
         {
             std::lock_guard lock(_mutex);
             ++_hits[path];
+            _lastBody[path] = req.body;
             for (const auto& [pattern, f] : _faults)
                 if (std::regex_match(path, std::regex(pattern)))
                     fault = f;
@@ -131,4 +140,5 @@ private:
     std::map<std::string, Fault> _faults;
     std::map<std::string, Rewrite> _rewrites;
     std::map<std::string, int> _hits;
+    std::map<std::string, std::string> _lastBody;
 };
