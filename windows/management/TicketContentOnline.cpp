@@ -111,6 +111,26 @@ void TicketContentOnline::SortByName(std::vector<Configuracion>& list)
     list = std::move(sorted);
 }
 
+void TicketContentOnline::MergeServerConfigurations(DataService& data, std::vector<Configuracion>& list,
+                                                    const std::vector<Configuracion>& server)
+{
+    // The local copies, read once: the first row of each server id.
+    std::unordered_map<std::int32_t, Configuracion> copies;
+    for (Configuracion& copy : data.GetConfiguracionesLocalCopies())
+        copies.try_emplace(copy.id, std::move(copy));
+    list.reserve(list.size() + server.size());
+    for (const Configuracion& listed : server) {
+        Configuracion& record = list.emplace_back(listed);
+        auto copy = copies.find(record.id);
+        if (copy != copies.end() && record.id > 0) {
+            record.local_id = copy->second.local_id;
+            record.sincronizado = copy->second.sincronizado;
+            record.asignado = copy->second.asignado;
+        }
+    }
+    SortByName(list);
+}
+
 void TicketContentOnline::PopulateCurrentProjectConfiguration()
 {
     Initialize();
@@ -156,21 +176,8 @@ void TicketContentOnline::LoadOnlineTicketsCallback(const OnlineResult<std::opti
             Info(503);
         } else {
             if ((*list)->data) {
-                // The local copies, read once: the first row of each server id.
-                std::unordered_map<std::int32_t, Configuracion> copies;
                 if (DataService* data = Data())
-                    for (Configuracion& copy : data->GetConfiguracionesLocalCopies())
-                        copies.try_emplace(copy.id, std::move(copy));
-                for (Configuracion record : *(*list)->data) {
-                    auto copy = copies.find(record.id);
-                    if (copy != copies.end() && record.id > 0) {
-                        record.local_id = copy->second.local_id;
-                        record.sincronizado = copy->second.sincronizado;
-                        record.asignado = copy->second.asignado;
-                    }
-                    listaConfiguraciones.push_back(std::move(record));
-                }
-                SortByName(listaConfiguraciones);
+                    MergeServerConfigurations(*data, listaConfiguraciones, *(*list)->data);
             }
             PopulateContent();
         }

@@ -90,6 +90,11 @@ public:
     // Orders `list` by name in the current culture's string order, keeping
     // the order of equal names.
     static void SortByName(std::vector<Configuracion>& list);
+    // Appends the server's records to `list` (the device-only ones), each
+    // annotated with the local key and flags of its local copy, and orders
+    // the whole by name.
+    static void MergeServerConfigurations(DataService& data, std::vector<Configuracion>& list,
+                                          const std::vector<Configuracion>& server);
 
 protected:
     void OnDisable() override;

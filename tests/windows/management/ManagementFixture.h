@@ -111,6 +111,8 @@ protected:
         for (int i = 0; i < 5; ++i)
             Step();
         ASSERT_TRUE(Until([&] { return Quiet(); })) << "the tab did not settle";
+        // Every raise of the waiting panel was lowered, none twice.
+        ASSERT_EQ(hub->managers->loader->waitPanelRaises, hub->managers->loader->waitPanelLowers);
     }
     bool Quiet()
     {
