@@ -174,3 +174,60 @@ TEST_F(ManagementUploadTest, AFailedStoreOfTheAnswerRollsBackAndSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+class ManagementLeftOpenTest : public ManagementTest {
+protected:
+    // The second editor's token (linked to clients 12 and 22).
+    std::string SecondEditor()
+    {
+        Session other;
+        bool done = false;
+        hub->managers->online->GetSession(ReferenceServer::SECOND_EDITOR_EMAIL, ReferenceServer::SECOND_EDITOR_PASSWORD,
+                                          other, [&done](const OnlineResult<std::optional<Session>>&) { done = true; });
+        EXPECT_TRUE(Until([&] { return done; }));
+        return other.token;
+    }
+};
+
+TEST_F(ManagementLeftOpenTest, AConfigurationNoClientOfTheUserHoldsAnyMoreIsNotTouched)
+{
+    LogIn();
+    const Configuracion onServer = Seed("Gone to a stranger", kOtherClient);
+    Seed("Still here", kOtherClient);
+    OpenServerTab(kOtherClient);
+    ASSERT_EQ(Names(), (std::vector<std::string> {"Gone to a stranger", "Still here"}));
+    // The second editor moves it to client 22, which this user does not see.
+    ResultSlot<std::optional<Configuracion>> moved;
+    hub->managers->online->UploadReassignConfiguration(kOtherClient, 22, Json::Write(ProyectoAsignado({onServer.id})),
+                                                       SecondEditor(), moved.Action());
+    ASSERT_TRUE(Until([&] { return moved.arrived(); }));
+    ASSERT_FALSE(moved.failed()) << moved.error().ToString();
+    const int downloads = proxy->Hits(R"(configuracion/\d+/escena)");
+    ClickRowButton("Gone to a stranger", "DownloadButton");
+    Settle();
+    EXPECT_EQ(Count(notices, Message(515)), 1);
+    AcceptNotice();
+    Settle();
+    EXPECT_EQ(Names(), std::vector<std::string> {"Still here"});
+    EXPECT_EQ(proxy->Hits(R"(configuracion/\d+/escena)"), downloads);
+    EXPECT_FALSE(local().GetConfiguracionById(onServer.id));
+}
+
+TEST_F(ManagementLeftOpenTest, ADownloadOverALocalRowThatIsGoneStoresNothingAndSaysSo)
+{
+    LogIn();
+    const Configuracion onServer = Seed("Deleted meanwhile", kClient, LayoutBytes(8), std::nullopt, 2);
+    const Configuracion copy = StoreCopy(onServer, 1);
+    OpenServerTab();
+    // The local copy disappears after the list was made (say, deleted in the edit tab).
+    db().Execute("DELETE FROM configuracion WHERE Local_Id = ?", copy.local_id);
+    ClickRowButton("Deleted meanwhile", "DownloadButton");
+    Answer(true);
+    Settle();
+    EXPECT_EQ(Count(notices, Message(516)), 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM configuracion"), 0); // no row made in its place
+}
+
+} // namespace
