@@ -191,6 +191,10 @@ void TicketActionsOnline::DownloadConfigurationCallback(const OnlineResult<std::
         return;
     }
     escenaRequest = bytes;
+    if (!cachedOnline) {
+        DownloadRefused("no server connection");
+        return;
+    }
     Ref<TicketActionsOnline> self(this);
     cachedOnline->DownloadConfigurationImage(_downloadId, SessionManager::session.token,
         [self](const OnlineResult<std::vector<std::uint8_t>>& answer) {
@@ -214,6 +218,10 @@ void TicketActionsOnline::DownloadConfigurationImageCallback(const OnlineResult<
             return;
         }
         imagenRequest = bytes;
+    }
+    if (!cachedOnline) {
+        DownloadRefused("no server connection");
+        return;
     }
     Ref<TicketActionsOnline> self(this);
     cachedOnline->GetConfigurationInfo(_downloadId, SessionManager::session.token,
