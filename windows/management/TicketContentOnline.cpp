@@ -305,7 +305,6 @@ void TicketContentOnline::ReassingAssignedConfigurations()
         else
             idsOnline.push_back(record->id);
     }
-    _reassignTarget = filtersOnlineDropdown ? filtersOnlineDropdown->GetIdClientSelected() : -1;
     if (!windowManagement) {
         Log::Warning("TicketContentOnline no asignado windowManagement");
         return;
@@ -372,6 +371,7 @@ bool TicketContentOnline::MoveLocalLinks(std::int32_t target)
 
 void TicketContentOnline::ReassignConfiguration()
 {
+    _reassignTarget = filtersOnlineDropdown ? filtersOnlineDropdown->GetIdClientSelected() : -1;
     const std::int32_t target = _reassignTarget;
     SessionManager* session = cachedSession.get();
     OnlineManager* online = cachedManagers ? cachedManagers->online.get() : nullptr;
@@ -420,7 +420,6 @@ void TicketContentOnline::ReassingNotAssignedConfigurations()
     idsLocal.clear();
     for (const auto& record : CheckedRecords())
         idsLocal.push_back(record->local_id);
-    _reassignTarget = filtersOnlineDropdown ? filtersOnlineDropdown->GetIdClientSelected() : -1;
     if (!windowManagement) {
         Log::Warning("TicketContentOnline no asignado windowManagement");
         return;
@@ -434,6 +433,7 @@ void TicketContentOnline::ReassingNotAssignedConfigurations()
 
 void TicketContentOnline::SyncronizeNotAssignedCallback()
 {
+    _reassignTarget = filtersOnlineDropdown ? filtersOnlineDropdown->GetIdClientSelected() : -1;
     if (_reassignTarget <= 0) {
         Log::Warning("TicketContentOnline: no client chosen for the reassignment");
         return;
