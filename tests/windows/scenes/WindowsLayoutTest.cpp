@@ -16,6 +16,9 @@
 #include "windows/management/TicketContentOnline.h"
 #include "windows/management/WindowManagement.h"
 #include "windows/scenes/WindowsScene.h"
+#include "windows/scenes/WindowsViewerScene.h"
+#include "windows/viewer/TicketContentViewer.h"
+#include "engine/scene/Instantiate.h"
 
 #include <chrono>
 #include <thread>
@@ -26,6 +29,51 @@ struct ScreenSize {
     int width;
     int height;
 };
+
+// No label of the shown windows breaks a line inside a word; every
+// caption of a shown button or tab has its one-line width (at the size
+// best fit chose, never below the smallest) inside its rectangle.
+void CheckShownCaptions(const std::string& where)
+{
+    SCOPED_TRACE(where);
+    Canvas::ForceUpdateCanvases();
+    int captions = 0;
+    for (Selectable* control : FindObjectsOfType<Selectable>()) {
+        if (!dynamic_cast<Button*>(control) && !dynamic_cast<Toggle*>(control))
+            continue;
+        if (!control->gameObject()->activeInHierarchy())
+            continue;
+        for (Text* caption : control->gameObject()->GetComponentsInChildren<Text>(false)) {
+            if (caption->text().empty() || !caption->isActiveAndEnabled())
+                continue;
+            SCOPED_TRACE(control->gameObject()->name + ": " + caption->text());
+            const TextLayout& layout = caption->layout();
+            const Rect r = RectTransform::Of(caption->gameObject())->laidOutRect();
+            const Rect face = RectTransform::Of(control->gameObject())->laidOutRect();
+            EXPECT_LE(layout.textWidth(), r.width + 0.5f);
+            // The caption's rectangle lies on the control's face.
+            EXPECT_GE(r.x, face.x - 0.5f);
+            EXPECT_LE(r.x + r.width, face.x + face.width + 0.5f);
+            EXPECT_LE(layout.textHeight(), r.height + 0.5f);
+            EXPECT_FALSE(layout.truncated());
+            EXPECT_GE(layout.fontSize(), WindowStyle::kBody);
+            ++captions;
+        }
+    }
+    EXPECT_GT(captions, 0);
+    for (Text* label : FindObjectsOfType<Text>()) {
+        if (!label->gameObject()->activeInHierarchy())
+            continue;
+        const TextLayout& layout = label->layout();
+        const std::u32string& text = layout.document().text;
+        for (std::size_t k = 1; k < layout.lines().size(); ++k) {
+            const std::size_t start = layout.lines()[k].start;
+            const char32_t before = text[start - 1];
+            EXPECT_TRUE(before == ' ' || before == '\t' || before == '\n')
+                << label->gameObject()->name << " breaks a word: " << label->text();
+        }
+    }
+}
 
 // The editor's windows at desktop, tablet and phone sizes in both
 // orientations: every control on screen, at least a touch target tall and
@@ -75,50 +123,7 @@ protected:
         }
     }
 
-    // No label of the shown windows breaks a line inside a word; every
-    // caption of a shown button or tab has its one-line width (at the size
-    // best fit chose, never below the smallest) inside its rectangle.
-    static void CheckCaptions(const std::string& where)
-    {
-        SCOPED_TRACE(where);
-        Canvas::ForceUpdateCanvases();
-        int captions = 0;
-        for (Selectable* control : FindObjectsOfType<Selectable>()) {
-            if (!dynamic_cast<Button*>(control) && !dynamic_cast<Toggle*>(control))
-                continue;
-            if (!control->gameObject()->activeInHierarchy())
-                continue;
-            for (Text* caption : control->gameObject()->GetComponentsInChildren<Text>(false)) {
-                if (caption->text().empty() || !caption->isActiveAndEnabled())
-                    continue;
-                SCOPED_TRACE(control->gameObject()->name + ": " + caption->text());
-                const TextLayout& layout = caption->layout();
-                const Rect r = RectTransform::Of(caption->gameObject())->laidOutRect();
-                const Rect face = RectTransform::Of(control->gameObject())->laidOutRect();
-                EXPECT_LE(layout.textWidth(), r.width + 0.5f);
-                // The caption's rectangle lies on the control's face.
-                EXPECT_GE(r.x, face.x - 0.5f);
-                EXPECT_LE(r.x + r.width, face.x + face.width + 0.5f);
-                EXPECT_LE(layout.textHeight(), r.height + 0.5f);
-                EXPECT_FALSE(layout.truncated());
-                EXPECT_GE(layout.fontSize(), WindowStyle::kBody);
-                ++captions;
-            }
-        }
-        EXPECT_GT(captions, 0);
-        for (Text* label : FindObjectsOfType<Text>()) {
-            if (!label->gameObject()->activeInHierarchy())
-                continue;
-            const TextLayout& layout = label->layout();
-            const std::u32string& text = layout.document().text;
-            for (std::size_t k = 1; k < layout.lines().size(); ++k) {
-                const std::size_t start = layout.lines()[k].start;
-                const char32_t before = text[start - 1];
-                EXPECT_TRUE(before == ' ' || before == '\t' || before == '\n')
-                    << label->gameObject()->name << " breaks a word: " << label->text();
-            }
-        }
-    }
+    static void CheckCaptions(const std::string& where) { CheckShownCaptions(where); }
 
     // Frames until the shown tabs' silent re-login was refused (nothing listens).
     template <class Window>
@@ -267,6 +272,48 @@ TEST_P(WindowsLayoutTest, EveryCaptionFitsOnOneLineAndNoWordIsSplit)
     Frames(1);
     CheckCaptions("login");
 }
+
+// The viewer edition's windows at the same sizes: the login window and the
+// list with a row.
+class ViewerLayoutTest : public WindowsTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override
+    {
+        Managers::isViewer = true;
+        WindowsTest::SetUp();
+        Managers::isViewer = true;
+        Screen::SetSize(GetParam().width, GetParam().height);
+    }
+};
+
+TEST_P(ViewerLayoutTest, EveryCaptionFitsOnOneLineAndNoWordIsSplit)
+{
+    BuildWindowsViewerScene();
+    Frames(2);
+    CheckShownCaptions("viewer login");
+    OpenSession();
+    SessionManager::session.isOnlineConnection = false;
+    gate().LoginInitializeCallback(true);
+    Part("WindowLogin")->SetActive(false);
+    auto* list = FindObjectOfType<TicketContentViewer>();
+    ASSERT_NE(list, nullptr);
+    Configuracion c;
+    c.nombre = "Configuracion de la nave principal con dos lineas de espumado";
+    c.version = 12;
+    GameObject* row = Instantiate(list->ticketViewerTemplateReference.get(), list->transform());
+    row->SetActive(true);
+    row->GetComponent<Ticket>()->TicketConfiguration(c);
+    row->GetComponent<Ticket>()->UpdateVersionOnlineAction(c.version);
+    Frames(2);
+    CheckShownCaptions("viewer list");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ViewerLayoutTest,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}, ScreenSize{2048, 1536},
+                                           ScreenSize{1536, 2048}, ScreenSize{1080, 2340}, ScreenSize{2340, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowsLayoutTest,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}, ScreenSize{2048, 1536}, ScreenSize{1536, 2048},
