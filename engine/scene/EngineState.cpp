@@ -172,8 +172,11 @@ void EngineState::HierarchyDeactivated(GameObject* go)
     std::vector<GameObject*> children;
     for (auto& child : t->_children)
         children.push_back(child.get());
+    // Every child, also one that a handler above switched off during this
+    // walk: its own SetActive found the hierarchy already inactive and put
+    // nobody to sleep. Children that were off before have nobody awake.
     for (GameObject* child : children)
-        if (child->transform()->parent() == t && child->activeSelf())
+        if (child->transform()->parent() == t)
             HierarchyDeactivated(child);
 }
 

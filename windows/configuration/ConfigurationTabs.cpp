@@ -63,6 +63,8 @@ void ConfigurationTabs::FillList()
         Log::Warning("ConfigurationTabs no asignado ticketContentOnline");
         return;
     }
+    if (!ticketContentOnline->isActiveAndEnabled())
+        return; // the tab was left meanwhile: its next showing checks again
     if (IsCurrentTabActive())
         ticketContentOnline->PopulateCurrentProjectConfiguration();
     else

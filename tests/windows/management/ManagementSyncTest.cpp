@@ -149,4 +149,25 @@ TEST_F(ManagementSyncTest, ARefusedReLoginShowsItsNoticeOnceRunsNothingQueuedAnd
     EXPECT_EQ(PanelCount(), 0);
 }
 
+TEST_F(ManagementSyncTest, AWindowHiddenWhileItsCheckRunsFillsNothingAndLowersEveryPanel)
+{
+    LogIn();
+    Seed("Not listed");
+    ClickFolder<ZonaFilter>("Norte");
+    ClickFolder<ProyectoFilter>(ClientName(kClient));
+    ASSERT_TRUE(Until([&] { return PanelCount() == 0; }));
+    const int lists = proxy->Hits("proyecto/11/configuraciones");
+    hands.Click(Part("WindowConfiguration/Body/Tabs/TabBar/TabManagement"));
+    // The window goes before the answers came (the waiting panel keeps the
+    // pointer off it; a logout or a scene change hides it so).
+    ASSERT_TRUE(window()->onlineTransactionActive) << "the check ended before the window went";
+    Part("WindowConfiguration")->SetActive(false);
+    Settle();
+    EXPECT_FALSE(list()->isActiveAndEnabled());
+    EXPECT_FALSE(window()->isActiveAndEnabled());
+    EXPECT_EQ(proxy->Hits("proyecto/11/configuraciones"), lists);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(notices.empty());
+}
+
 } // namespace
