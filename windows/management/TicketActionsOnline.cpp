@@ -247,11 +247,17 @@ void TicketActionsOnline::DownloadConfigurationInfo(const OnlineResult<std::opti
         return;
     }
     DataService* data = Data();
+    // The record to store: the row's, with the server's version and the
+    // downloaded bytes moved in (the old layout bytes are not copied only to
+    // be replaced; a download without a picture keeps the old one).
     Configuracion record;
+    std::optional<std::vector<std::uint8_t>> oldLayout = std::move(ticketRequest.binario_escena);
     record.CopyConfiguracion(ticketRequest);
+    ticketRequest.binario_escena = std::move(oldLayout);
     record.version = info->version;
-    record.ActualizaBinarioEscena(escenaRequest);
-    record.ActualizaBinarioImagen(imagenRequest);
+    record.binario_escena = std::move(escenaRequest);
+    if (imagenRequest)
+        record.binario_imagen = std::move(imagenRequest);
     escenaRequest.reset();
     imagenRequest.reset();
     try {
