@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A calendar day.
 struct CalendarDate {
@@ -46,6 +47,20 @@ public:
     // A 32-bit whole number: optional sign and digits, surrounding spaces
     // allowed; none for anything else and for a value out of range.
     static std::optional<std::int32_t> ParseInt32(std::string_view text);
+    // ---- string order ----
+    // The locale whose collation orders texts ("es", "de_DE"; empty: the
+    // root order). By default the device's (LC_ALL, LC_COLLATE or LANG).
+    const std::string& CollationLocale() const { return _collationLocale; }
+    void SetCollationLocale(std::string locale) { _collationLocale = std::move(locale); }
+    // One sort key per UTF-8 text, made with one collator: comparing two
+    // keys as bytes orders the texts as the culture does (accents and case
+    // after the letters, not by code value). Throws std::runtime_error when
+    // the collation cannot be opened.
+    std::vector<std::string> SortKeys(const std::vector<std::string_view>& texts) const;
+    // <0, 0 or >0 as `a` sorts before, with or after `b`.
+    int Compare(std::string_view a, std::string_view b) const;
+    // The device's collation locale from the environment.
+    static std::string DeviceCollationLocale();
 
     // The culture in use. Until SetCurrent is called this is the real calendar
     // with the default pattern.
@@ -56,6 +71,7 @@ public:
 private:
     std::string _shortDatePattern;
     char _decimalSeparator;
+    std::string _collationLocale = DeviceCollationLocale();
 };
 
 // A culture whose "today" is a fixed day, for tests and reproducible runs.

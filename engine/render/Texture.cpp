@@ -76,22 +76,31 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     _pixels = std::move(rgba);
 }
 
-void Texture::LoadImage(std::span<const std::uint8_t> bytes)
+void Texture::CheckImageHeader(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty())
         throw TextureError("cannot decode a picture: no bytes");
     if (bytes.size() > MAX_INPUT_BYTES)
         throw TextureError("cannot decode a picture of " + std::to_string(bytes.size()) + " bytes: more than "
                            + std::to_string(MAX_INPUT_BYTES));
-    int length = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) != 1)
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) != 1)
         throw TextureError("cannot decode a picture: not a PNG, JPEG, BMP, GIF or TGA header (" + Reason() + ")");
     if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE)
         throw TextureError("cannot decode a picture of " + std::to_string(width) + " x " + std::to_string(height)
                            + " pixels: more than " + std::to_string(MAX_SIDE) + " per side");
+}
+
+void Texture::LoadImage(std::span<const std::uint8_t> bytes)
+{
+    CheckImageHeader(bytes);
+    int length = static_cast<int>(bytes.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_info_from_memory(bytes.data(), length, &width, &height, &channels);
 
     int decodedWidth = 0;
     int decodedHeight = 0;

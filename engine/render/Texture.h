@@ -47,6 +47,10 @@ public:
     // input, or a side above MAX_SIDE, is refused without decoding.
     // Throws TextureError on any failure and then leaves the texture unchanged.
     void LoadImage(std::span<const std::uint8_t> bytes);
+    // The checks LoadImage makes before decoding, alone: the bytes' size and
+    // the picture header (format and sides). Throws TextureError as LoadImage
+    // does; decodes nothing.
+    static void CheckImageHeader(std::span<const std::uint8_t> bytes);
 
     // The picture as PNG bytes (8-bit RGBA). Throws TextureError for an empty
     // texture, which has no PNG form.

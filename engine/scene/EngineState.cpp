@@ -174,8 +174,11 @@ void EngineState::HierarchyDeactivated(GameObject* go)
     std::vector<Ref<GameObject>> children;
     children.reserve(t->_children.size());
     t->_children.ForEach([&](GameObject* child) { children.emplace_back(child); });
+    // Every child, also one that a handler above switched off during this
+    // walk: its own SetActive found the hierarchy already inactive and put
+    // nobody to sleep. Children that were off before have nobody awake.
     for (const Ref<GameObject>& ref : children)
-        if (GameObject* child = ref.get(); child && child->transform()->parent() == t && child->activeSelf())
+        if (GameObject* child = ref.get(); child && child->transform()->parent() == t)
             HierarchyDeactivated(child);
 }
 

@@ -38,6 +38,13 @@ void Dropdown::Set(int v, bool notify)
         onValueChanged.Invoke(_value);
 }
 
+void Dropdown::Reselect(int v)
+{
+    _value = Clamp(v);
+    RefreshShownValue();
+    onValueChanged.Invoke(_value);
+}
+
 void Dropdown::SetOptions(std::vector<OptionData> options)
 {
     _options = std::move(options);
@@ -83,6 +90,8 @@ void Dropdown::OnPointerClick(PointerEventData& data)
     if (data.button == 0 && IsActive() && IsInteractable())
         Show();
 }
+
+bool Dropdown::IsExpanded() const { return static_cast<bool>(_list); }
 
 void Dropdown::Show()
 {
@@ -151,6 +160,23 @@ void Dropdown::Show()
         }
     }
     itemCopy->SetActive(false);
+
+    // The list is at least as wide as its widest option's text at the
+    // item's own size (so no option is cut), within the canvas.
+    if (itemText) {
+        const float inset = std::max(0.0f, placed.width - itemText->rectTransform()->canvasRect().width);
+        float widest = 0.0f;
+        for (Text* label : list->GetComponentsInChildren<Text>(true))
+            if (label->gameObject()->name == itemText->gameObject()->name)
+                widest = std::max(widest, label->preferredWidth());
+        const Rect area = c->rootRect();
+        const float width = std::min(std::max(placed.width, widest + inset), area.width);
+        if (width > placed.width) {
+            const float x = std::max(0.0f, std::min(placed.x, area.width - width));
+            listRect->anchoredPosition = Vector2(x, placed.y);
+            listRect->sizeDelta = Vector2(width, placed.height);
+        }
+    }
     list->SetActive(true);
 }
 

@@ -52,10 +52,14 @@ public:
     int value() const { return _value; }
     void SetValue(int value) { Set(value, true); }
     void SetValueWithoutNotify(int value) { Set(value, false); }
+    // Chooses `value` (kept within the options) and notifies onValueChanged
+    // once, also when that option was chosen already: a list refilled from
+    // scratch announces its first choice to its listeners.
+    void Reselect(int value);
     // Shows the chosen option in the caption.
     void RefreshShownValue();
 
-    bool IsExpanded() const { return static_cast<bool>(_list); }
+    bool IsExpanded() const;
     void Show();
     void Hide();
 

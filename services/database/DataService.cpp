@@ -333,6 +333,12 @@ std::vector<Configuracion> DataService::GetConfiguracionesVersion()
         "SELECT Local_Id, Id, Version FROM configuracion WHERE Id > 0 ORDER BY local_id, id ASC");
 }
 
+std::vector<Configuracion> DataService::GetConfiguracionesLocalCopies()
+{
+    return Db().Query<Configuracion>(
+        "SELECT Local_Id, Id, Sincronizado, Asignado, Version FROM configuracion WHERE Id > 0 ORDER BY rowid");
+}
+
 std::vector<Configuracion> DataService::GetConfiguracionesLocalesByProyecto(std::int32_t idProyecto)
 {
     return Db().Query<Configuracion>(

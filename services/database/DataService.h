@@ -116,6 +116,10 @@ public:
     // Local_Id, Id and Version of every uploaded configuration (the other
     // members keep the constructor's values).
     std::vector<Configuracion> GetConfiguracionesVersion();
+    // Local_Id, Id, Sincronizado, Asignado and Version of every uploaded
+    // configuration, in table order (the other members keep the
+    // constructor's values): the local copies of server configurations.
+    std::vector<Configuracion> GetConfiguracionesLocalCopies();
     // Configurations linked to the project by local key that have a layout record.
     std::vector<Configuracion> GetConfiguracionesLocalesByProyecto(std::int32_t idProyecto);
     // Every configuration linked to the project, by server id or by local key, by name.

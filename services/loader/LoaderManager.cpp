@@ -117,6 +117,7 @@ void LoaderManager::NotChanged(int messageCode)
 void LoaderManager::ActivateWaitingPanel(const std::string&)
 {
     ++waitPanelCounter;
+    ++waitPanelRaises;
     if (waitingPanelReference)
         waitingPanelReference->SetActive(true);
 }
@@ -124,6 +125,7 @@ void LoaderManager::ActivateWaitingPanel(const std::string&)
 void LoaderManager::DeactivateWaitingPanel(const std::string&)
 {
     --waitPanelCounter;
+    ++waitPanelLowers;
     if (waitPanelCounter <= 0) {
         waitPanelCounter = 0;
         if (waitingPanelReference)

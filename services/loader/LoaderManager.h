@@ -3,6 +3,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ public:
     std::string loadSceneName;
     std::shared_ptr<SceneLoadOperation> async;
     int waitPanelCounter = 0;
+    // Every raise and every lowering of the waiting panel so far (a lowering
+    // at 0 counts too), for checks that each raise is lowered once.
+    std::uint64_t waitPanelRaises = 0;
+    std::uint64_t waitPanelLowers = 0;
 
     // Notices of a scene change that cannot happen.
     static constexpr int kSceneNotAvailableMessage = 530;

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -269,4 +270,72 @@ Text* WindowStyle::TitleBar(Transform* parent, const std::string& title)
     Fill(bar, kChromeDark);
     return Label(Stretched("Title", bar->transform(), 3 * kGrid, 0, 3 * kGrid, 0), title, kHeading,
                  TextAnchor::MIDDLE_LEFT, kTextOnChrome);
+}
+
+Toggle* WindowStyle::MakeCheck(GameObject* go, Image** markOut)
+{
+    LayoutElement* element = go->GetComponent<LayoutElement>();
+    if (!element)
+        element = go->AddComponent<LayoutElement>();
+    element->minWidth = element->preferredWidth = kTouch;
+    element->minHeight = kTouch;
+    // The box: a hairline frame around a white face, both under the pointer.
+    GameObject* box = Centered("Box", go->transform(), 4 * kGrid, 4 * kGrid);
+    Fill(box, kChrome, true);
+    Image* face = Fill(Stretched("Face", box->transform(), 2, 2, 2, 2), Vector4(1.0f), true);
+    Fill(go, Vector4(0.0f), true); // the whole touch target takes the pointer
+    Toggle* toggle = go->AddComponent<Toggle>();
+    toggle->targetGraphic = face;
+    ColorBlock tints = Colors(Kind::ROW);
+    tints.normalColor = Vector4(1.0f);
+    toggle->SetColors(tints);
+    Image* mark = Fill(Stretched("Mark", face->gameObject()->transform(), 4, 4, 4, 4), kAccent);
+    toggle->graphic = mark;
+    if (markOut)
+        *markOut = mark;
+    return toggle;
+}
+
+Dropdown* WindowStyle::MakeDropdown(GameObject* go)
+{
+    Image* face = Fill(go, Vector4(1.0f), true);
+    Dropdown* dropdown = go->AddComponent<Dropdown>();
+    dropdown->targetGraphic = face;
+    dropdown->SetColors(Colors(Kind::CHROME));
+    LayoutElement* element = go->GetComponent<LayoutElement>();
+    if (!element)
+        element = go->AddComponent<LayoutElement>();
+    element->minHeight = kTouch;
+    Text* caption = Label(Stretched("Label", go->transform(), 2 * kGrid, 0, 2 * kGrid, 0), "", kLabel,
+                          TextAnchor::MIDDLE_LEFT, kTextOnChrome);
+    FitCaption(caption);
+    dropdown->captionText = caption;
+
+    // The list: a column of item rows under the control, as wide as it.
+    GameObject* list = GameObject::Create("Template", go->transform());
+    RectTransform* rt = RectTransform::Get(list);
+    rt->anchorMin = Vector2(0.0f, 0.0f);
+    rt->anchorMax = Vector2(1.0f, 0.0f);
+    rt->pivot = Vector2(0.5f, 1.0f);
+    rt->sizeDelta = Vector2(0.0f, 6 * kTouch);
+    rt->anchoredPosition = Vector2(0.0f);
+    Fill(list, kPanel, true);
+    auto* column = list->AddComponent<VerticalLayoutGroup>();
+    column->childControlWidth = true;
+    column->childForceExpandWidth = true;
+    column->childControlHeight = false;
+    column->childForceExpandHeight = false;
+    GameObject* item = GameObject::Create("Item", list->transform());
+    RectTransform::Get(item)->sizeDelta = Vector2(0.0f, kTouch);
+    Image* itemFace = Fill(item, Vector4(1.0f), true);
+    Toggle* itemToggle = item->AddComponent<Toggle>();
+    itemToggle->targetGraphic = itemFace;
+    itemToggle->SetColors(Colors(Kind::ROW));
+    Text* itemLabel = Label(Stretched("Label", item->transform(), 2 * kGrid, 0, 2 * kGrid, 0), "", kLabel);
+    FitCaption(itemLabel);
+    dropdown->itemToggle = itemToggle;
+    dropdown->itemText = itemLabel;
+    dropdown->listTemplate = rt;
+    list->SetActive(false);
+    return dropdown;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class Button;
+class Dropdown;
 class GameObject;
 class Image;
 class InputField;
@@ -83,6 +84,14 @@ public:
     // A tab toggle with its caption label (returned through `caption`); the
     // caption follows FitCaption in both its normal and its bold (selected) style.
     static Toggle* MakeTab(GameObject* go, const std::string& caption, Text** captionOut = nullptr);
+    // A check box over `go`: a framed white square at least kTouch wide
+    // that takes the pointer, its mark (the toggle's graphic, in the accent
+    // colour) shown while it is on. The mark is returned through `markOut`.
+    static Toggle* MakeCheck(GameObject* go, Image** markOut = nullptr);
+    // A drop-down choice over `go`: a face tinted like a chrome control with
+    // the chosen option's caption (FitCaption rule, left-aligned), and a
+    // hidden list template below it with one item row per option.
+    static Dropdown* MakeDropdown(GameObject* go);
     // The caption label of a control made by MakeButton or MakeTab.
     static Text* CaptionOf(GameObject* control);
     // The one rule for captions of buttons and tabs: one line, never wrapped;

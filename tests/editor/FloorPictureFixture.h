@@ -100,7 +100,6 @@ protected:
             if (b->gameObject()->activeInHierarchy())
                 accept = b;
         ASSERT_NE(accept, nullptr);
-        Frames(1, 0.1f); // the notice's button row is laid out in its first frame
         hands.Click(accept->gameObject());
         Frames(3, 0.1f);
     }

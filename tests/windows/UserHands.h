@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -33,6 +34,8 @@ public:
     {
         ASSERT_NE(target, nullptr);
         ASSERT_TRUE(target->activeInHierarchy()) << target->name << " is not shown";
+        // Where a user sees it: the frame on screen is laid out.
+        Canvas::ForceUpdateCanvases();
         const Vector2 p = CentreOf(target);
         MoveTo(p);
         GameObject* hit = EventSystem::RaycastUI(p);

@@ -3,6 +3,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+class TicketContentOnline;
 class Toggle;
 class WindowManagement;
 
@@ -17,9 +18,24 @@ public:
     // the list of configurations assigned to no client).
     Ref<Toggle> toggleCurrentTab;
     Ref<WindowManagement> windowManagement;
+    Ref<TicketContentOnline> ticketContentOnline;
 
     bool IsCurrentTabActive() const;
 
+    // The management tab's check: re-login and synchronisation, then the
+    // list the selector chooses (after message 511 when the synchronisation
+    // took a configuration from the client). The try-again button runs it too.
+    void CheckTabSelected();
+    // Bound to both list selectors: the one switched on runs the check.
+    void ListSelectorChange(bool on);
+    // The Move button: the checked rows of the list shown go to the chosen client.
+    void ReassingConfigurations();
+
+    void SyncronizeCallback(bool changed);
+
 protected:
     void OnDisable() override;
+
+private:
+    void FillList();
 };

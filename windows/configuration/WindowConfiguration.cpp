@@ -7,6 +7,7 @@
 #include "services/messages/MessageManager.h"
 #include "services/session/SessionManager.h"
 #include "windows/configuration/BreadcrumbActions.h"
+#include "windows/management/FiltersOnlineDropdown.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ void WindowConfiguration::InitializeWindow()
     for (const Ref<LocalizedText>& label : {tabClienteActual, tabSinCliente, reasignarClienteLabel})
         if (label)
             label->InicializacionManual();
+    if (filtersOnlineDropdown)
+        filtersOnlineDropdown->InitializeFilters();
 }
 
 void WindowConfiguration::EnableWindowFolders()

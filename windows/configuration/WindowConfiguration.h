@@ -4,6 +4,7 @@
 #include "services/session/ConfigurationWindowBase.h"
 
 class BreadcrumbActions;
+class FiltersOnlineDropdown;
 class GameObject;
 class LocalizedText;
 class Managers;
@@ -19,6 +20,7 @@ public:
     Ref<Managers> cachedManagers;
     Ref<SessionManager> cachedSessionManager;
     Ref<BreadcrumbActions> breadcrumbs;
+    Ref<FiltersOnlineDropdown> filtersOnlineDropdown; // the reassignment's dropdowns
     Ref<GameObject> windowLogin; // tested before a logout
     Ref<GameObject> zoneFolders;
     Ref<GameObject> peopleFolders;
@@ -32,7 +34,8 @@ public:
     Ref<LocalizedText> reasignarClienteLabel;
 
     // Start-up: takes the hub and the session manager, hides the five
-    // panels and the window, links the hidden labels.
+    // panels and the window, links the hidden labels and prepares the
+    // reassignment's dropdowns.
     void InitializeWindow();
 
     // The gate's entries: after a login (zone folders) and with a session

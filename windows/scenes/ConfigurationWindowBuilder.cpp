@@ -24,7 +24,9 @@
 #include "windows/customlines/WindowCustomLinesManagement.h"
 #include "windows/edit/WindowEditConfiguration.h"
 #include "services/look/WindowStyle.h"
+#include "windows/management/FiltersOnlineDropdown.h"
 #include "windows/management/WindowManagement.h"
+#include "windows/scenes/ManagementPanelBuilder.h"
 #include "windows/scenes/WindowSceneParts.h"
 
 #include <string>
@@ -189,7 +191,7 @@ ConfigurationWindowParts BuildConfigurationWindow(Transform* parent, Transform* 
     tabs->toggleEditWindow = edit;
     tabs->toggleManagementWindow = management;
     tabs->toggleCustomLinesWindow = customLines;
-    tabs->windowManagement = parts.management;
+    configuration->filtersOnlineDropdown = BuildManagementPanel(parts.management, tabs, templates);
 
     configuration->zoneFolders = zonePanel;
     configuration->peopleFolders = clientPanel;

@@ -247,3 +247,42 @@ TEST_F(LifecycleTest, AnExceptionInOneUpdateDoesNotStopTheOthers)
 }
 
 } // namespace
+
+namespace {
+
+// Hides an object of its own when it is disabled (as a tab bar hides its
+// panel when the bar goes).
+class HidesOnDisable : public Behaviour {
+public:
+    Ref<GameObject> target;
+
+protected:
+    void OnDisable() override
+    {
+        if (target)
+            target->SetActive(false);
+    }
+};
+
+TEST_F(LifecycleTest, AChildHiddenWhileItsParentGoesIsDisabledToo)
+{
+    GameObject* root = GameObject::Create("Root");
+    GameObject* bar = GameObject::Create("Bar", root->transform());
+    GameObject* panel = GameObject::Create("Panel", root->transform());
+    GameObject* inner = GameObject::Create("Inner", panel->transform());
+    bar->AddComponent<HidesOnDisable>()->target = panel;
+    panel->AddComponent<Recorder>("panel");
+    inner->AddComponent<Recorder>("inner");
+    Frame();
+    Take();
+    root->SetActive(false);
+    EXPECT_EQ(Take(), (Calls {"panel.OnDisable", "inner.OnDisable"}));
+    EXPECT_FALSE(panel->GetComponent<Recorder>()->isActiveAndEnabled());
+    EXPECT_FALSE(inner->GetComponent<Recorder>()->isActiveAndEnabled());
+    // Shown again with the panel: it wakes once, as any hidden object does.
+    panel->SetActive(true);
+    root->SetActive(true);
+    EXPECT_EQ(Take(), (Calls {"panel.OnEnable", "inner.OnEnable"}));
+}
+
+} // namespace

@@ -1,4 +1,6 @@
 #include "engine/input/KeyCode.h"
+#include "engine/scene/Find.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/ui/UiFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -261,6 +264,40 @@ TEST_F(DropdownTest, ValueIsKeptWithinTheOptionsAndNotifiesOnChange)
     dropdown->SetOptions({{"Only", nullptr}});
     EXPECT_EQ(dropdown->value(), 0);
     EXPECT_EQ(dropdown->captionText->text(), "Only");
+}
+
+TEST_F(DropdownTest, AListRefilledFromScratchAnnouncesItsFirstChoiceOnce)
+{
+    dropdown->ClearOptions();
+    dropdown->AddOptions({"Placeholder"});
+    dropdown->SetValue(-1); // kept within the options: still 0, no change
+    dropdown->AddOptions({"North", "South"});
+    dropdown->Reselect(0);
+    EXPECT_EQ(values, (std::vector<int>{0}));
+    dropdown->Reselect(9);
+    EXPECT_EQ(values, (std::vector<int>{0, 2}));
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_EQ(dropdown->captionText->text(), "South");
+}
+
+TEST_F(DropdownTest, TheOpenedListIsWideEnoughForItsLongestOption)
+{
+    dropdown->AddOptions({"An option far longer than the three hundred units of the control"});
+    ClickAt({200, 820});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Frame();
+    GameObject* list = FindGameObject("Dropdown List");
+    ASSERT_NE(list, nullptr);
+    float widest = 0.0f;
+    for (Text* label : list->GetComponentsInChildren<Text>(false)) {
+        widest = std::max(widest, label->preferredWidth());
+        EXPECT_FALSE(label->layout().truncated()) << label->text();
+        EXPECT_LE(label->layout().textWidth(), RectTransform::Of(label->gameObject())->laidOutRect().width + 0.5f)
+            << label->text();
+    }
+    EXPECT_GT(widest, 300.0f);
+    EXPECT_LE(RectTransform::Of(list)->laidOutRect().x + RectTransform::Of(list)->laidOutRect().width,
+              canvasObject->GetComponent<Canvas>()->rootRect().width + 0.5f);
 }
 
 TEST_F(DropdownTest, PickingFromTheOpenedListSetsTheValue)

@@ -184,6 +184,27 @@ TEST_F(ConfigurationsTest, NotAssignedListAndVersionList)
     EXPECT_EQ(versions[0].version, 4);
 }
 
+TEST_F(ConfigurationsTest, TheLocalCopiesListEveryUploadedConfigurationWithItsFlagsInTableOrder)
+{
+    Store(LocalConfiguration("Only here"));
+    Configuracion first = ServerConfiguration("Copy", 21, 4);
+    first.asignado = 0;
+    first = Store(first);
+    Configuracion second = Store(ServerConfiguration("Second copy of 21", 21, 6));
+    Configuracion other = Store(ServerConfiguration("Other", 9, 1));
+    auto copies = service->GetConfiguracionesLocalCopies();
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(copies[0].local_id, first.local_id);
+    EXPECT_EQ(copies[0].id, 21);
+    EXPECT_EQ(copies[0].version, 4);
+    EXPECT_EQ(copies[0].sincronizado, first.sincronizado);
+    EXPECT_EQ(copies[0].asignado, 0);
+    EXPECT_EQ(copies[1].local_id, second.local_id);
+    EXPECT_EQ(copies[2].local_id, other.local_id);
+    EXPECT_TRUE(copies[0].nombre.empty()); // only the columns asked for
+    EXPECT_FALSE(copies[0].binario_escena);
+}
+
 TEST_F(ConfigurationsTest, ViewerListByProfile)
 {
     Store(ServerConfiguration("Mine", 30));

@@ -86,6 +86,19 @@ TEST_F(TabCaptionTest, TheSelectedTabIsBoldAndItsLettersNeverTouch)
             caption->fontSize = size;
             caption->bestFit = true;
         }
+        // The Server tab's list selectors are styled the same way.
+        Part(bar + "TabManagement")->GetComponent<Toggle>()->SetIsOn(true);
+        Frames(1);
+        const std::string selectors = "WindowConfiguration/Body/Tabs/WindowManagement/Selectors/";
+        for (const char* selector : {"TabNotAssigned", "TabCurrentClient"}) {
+            Part(selectors + selector)->GetComponent<Toggle>()->SetIsOn(true);
+            Frames(1);
+            Text* caption = WindowStyle::CaptionOf(Part(selectors + selector));
+            ASSERT_NE(caption, nullptr);
+            SCOPED_TRACE(std::to_string(language) + " " + caption->text());
+            EXPECT_EQ(caption->fontStyle, FontStyle::BOLD);
+            EXPECT_EQ(TouchingLetters(*caption), "");
+        }
     }
     EXPECT_GT(languages, 0);
 }

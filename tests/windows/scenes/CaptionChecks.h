@@ -106,7 +106,7 @@ struct ScreenSize {
     int width;
     int height;
 };
-inline const std::vector<ScreenSize> kScreens{{1920, 1080}, {2048, 1536}, {1536, 2048}, {1080, 2340}, {2340, 1080}};
+inline const std::vector<ScreenSize> kScreens{{1280, 720}, {1920, 1080}, {2048, 1536}, {1536, 2048}, {1080, 2340}, {2340, 1080}};
 inline std::string ScreenName(const ::testing::TestParamInfo<ScreenSize>& info)
 {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);

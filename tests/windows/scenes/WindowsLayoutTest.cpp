@@ -12,9 +12,17 @@
 #include "windows/dialogs/WindowCreateConfiguration.h"
 #include "windows/edit/TicketContent.h"
 #include "windows/edit/WindowEditConfiguration.h"
+#include "engine/ui/Dropdown.h"
+#include "windows/edit/Ticket.h"
+#include "windows/management/FiltersOnlineDropdown.h"
+#include "windows/management/TicketContentOnline.h"
+#include "windows/management/WindowManagement.h"
 #include "windows/scenes/WindowsScene.h"
 #include "viewer/ViewerScene.h"
 #include "services/hub/SceneNames.h"
+#include "windows/scenes/WindowsViewerScene.h"
+#include "windows/viewer/TicketContentViewer.h"
+#include "engine/scene/Instantiate.h"
 
 #include <chrono>
 #include <thread>
@@ -85,6 +93,47 @@ protected:
         Frames(2);
     }
 
+    // The management tab after its refused re-login (try-again shown), with
+    // a row of each kind, a checked row, both dropdowns filled and the zone
+    // list open.
+    void CheckManagementStates()
+    {
+        auto* window = Part("WindowConfiguration/Body/Tabs/WindowManagement")->GetComponent<WindowManagement>();
+        WaitFor(window);
+        ASSERT_TRUE(window->buttonTryAgain->activeInHierarchy());
+        CheckCaptions("management, try again");
+        TicketContentOnline* list = window->ticketContentOnlineReference.get();
+        Configuracion serverOnly;
+        serverOnly.nombre = "Configuracion del servidor con un nombre largo de verdad";
+        serverOnly.id = 40;
+        serverOnly.version = 12;
+        Configuracion copy = serverOnly;
+        copy.id = 41;
+        copy.local_id = 7;
+        copy.sincronizado = 1;
+        Configuracion own = serverOnly;
+        own.id = -1;
+        own.local_id = 8;
+        list->configuracionVersionDictionary[41] = 3;
+        list->listaConfiguraciones = {serverOnly, copy, own};
+        list->PopulateContent();
+        Frames(2);
+        CheckCaptions("management rows");
+        std::vector<Ticket*> rows = list->gameObject()->GetComponentsInChildren<Ticket>(false);
+        ASSERT_EQ(rows.size(), 3u);
+        rows[0]->toggleReference->SetIsOn(true);
+        FiltersOnlineDropdown* filters = list->filtersOnlineDropdown.get();
+        filters->dropdownZona->SetValue(1);
+        filters->dropdownCliente->SetValue(0);
+        Frames(1);
+        CheckCaptions("management filters");
+        filters->dropdownZona->Show();
+        Frames(1);
+        CheckCaptions("zone list");
+        filters->dropdownZona->Hide();
+        Frames(1);
+    }
+
     Canvas* canvas = nullptr;
 };
 
@@ -145,6 +194,8 @@ TEST_P(WindowsLayoutTest, EveryCaptionFitsOnOneLineAndNoWordIsSplit)
         if (std::string(tab) == "TabCustomLines")
             WaitFor(Part(tabs + "WindowCustomLinesManagement")->GetComponent<WindowCustomLinesManagement>());
         CheckCaptions(tab);
+        if (std::string(tab) == "TabManagement")
+            CheckManagementStates();
     }
     auto* lines = Part(tabs + "WindowCustomLinesManagement")->GetComponent<WindowCustomLinesManagement>();
     for (GameObject* menu : {lines->renameMenu.get(), lines->deleteMenu.get(), lines->renameWarningWindow.get()}) {
