@@ -222,7 +222,7 @@ void EngineState::RequestDestroy(GameObject* go, float delaySeconds)
             g->transform()->_children.ForEach([&](GameObject* child) { stack.push_back(child); });
         }
     }
-    _destroyQueue.push_back({go->_life, go, true, due});
+    _destroyQueue.push_back({go->life(), go, true, due});
 }
 
 void EngineState::RequestDestroy(Component* c, float delaySeconds)
@@ -234,7 +234,7 @@ void EngineState::RequestDestroy(Component* c, float delaySeconds)
     std::int64_t due = Time::timeMicros() + (delaySeconds > 0 ? Time::ToMicros(delaySeconds) : 0);
     if (delaySeconds <= 0)
         c->_destroyRequested = true;
-    _destroyQueue.push_back({c->_life, c, false, due});
+    _destroyQueue.push_back({c->life(), c, false, due});
 }
 
 void EngineState::DestroyNow(GameObject* go)
@@ -340,11 +340,9 @@ void EngineState::DestroyRoots(Scene& scene)
     std::vector<Ref<GameObject>> roots;
     roots.reserve(scene._roots.size());
     scene._roots.ForEach([&](GameObject* root) { roots.emplace_back(root); });
-    for (Ref<GameObject>& ref : roots) {
+    for (const Ref<GameObject>& ref : roots)
         if (GameObject* root = ref.get(); root && root->_rootScene == &scene)
             DestroyNow(root);
-        ref = nullptr; // its last hold on the object's bookkeeping goes with the object
-    }
 }
 
 void EngineState::ProcessDestroyQueue(bool all)
@@ -372,13 +370,12 @@ void EngineState::ProcessDestroyQueue(bool all)
         if (due.empty())
             break;
         for (PendingDestroy& p : due) {
-            if (p.life->object) {
+            if (engine_detail::Alive(p.life)) {
                 if (p.isGameObject)
                     DestroyNow(static_cast<GameObject*>(p.object));
                 else
                     DestroyNow(static_cast<Component*>(p.object));
             }
-            p.life.reset(); // freed along with its object, not in a later pass
         }
     }
     due.clear();

@@ -99,7 +99,7 @@ private:
     bool _updatablesDirty = false;
 
     struct PendingDestroy {
-        std::shared_ptr<engine_detail::ObjectLife> life;
+        engine_detail::LifeHandle life;
         Object* object;
         bool isGameObject;
         std::int64_t dueMicros;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+namespace engine_detail {
+
+// Memory for game objects and components. A scene of many objects makes and
+// frees them by the hundred thousand; the general allocator then spends most
+// of a teardown merging the freed blocks. Here each size (in steps of 16
+// bytes) has its own list of free slots carved from large blocks: freeing is
+// putting the slot back on its list, and objects made one after the other lie
+// next to each other in memory. The blocks are kept for the next objects of
+// the same size and never handed back. Like the rest of the scene runtime it
+// is used from one thread. Under AddressSanitizer it passes every request to
+// the general allocator, so that use after free is still caught.
+class ObjectPool {
+public:
+    static void* Allocate(std::size_t size);
+    static void Free(void* memory, std::size_t size) noexcept;
+};
+
+} // namespace engine_detail
