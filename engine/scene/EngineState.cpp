@@ -212,7 +212,9 @@ void EngineState::RequestDestroy(GameObject* go, float delaySeconds)
         return;
     std::int64_t due = Time::timeMicros() + (delaySeconds > 0 ? Time::ToMicros(delaySeconds) : 0);
     if (delaySeconds <= 0) {
-        std::vector<GameObject*> stack{go};
+        // No hook runs while marking, so the one scratch list will do.
+        std::vector<GameObject*>& stack = _markStack;
+        stack.push_back(go);
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
@@ -243,14 +245,15 @@ void EngineState::DestroyNow(GameObject* go)
         return;
     // Mark the whole hierarchy first, so that hooks that run below see it
     // going, and note which objects are awake, parents before children.
-    struct Entry {
-        GameObject* object;
-        bool active; // active in the hierarchy until now
-    };
-    std::vector<Entry> order;
-    std::vector<Entry> stack{{go, go->activeInHierarchy()}};
+    std::vector<Dying> order;
+    std::vector<Dying> stack;
+    order.swap(_dyingOrder);
+    stack.swap(_dyingStack);
+    order.clear();
+    stack.clear();
+    stack.push_back({go, go->activeInHierarchy()});
     while (!stack.empty()) {
-        Entry e = stack.back();
+        Dying e = stack.back();
         stack.pop_back();
         GameObject* g = e.object;
         order.push_back(e);
@@ -266,7 +269,7 @@ void EngineState::DestroyNow(GameObject* go)
         std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
     }
     // OnDisable for every awake part, in hierarchy order, then OnDestroy.
-    for (const Entry& e : order) {
+    for (const Dying& e : order) {
         if (!e.active)
             continue;
         GameObject* g = e.object;
@@ -277,7 +280,7 @@ void EngineState::DestroyNow(GameObject* go)
                 _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
         }
     }
-    for (const Entry& e : order) {
+    for (const Dying& e : order) {
         GameObject* g = e.object;
         for (std::size_t i = 0; i < g->_components.size(); ++i) {
             Component* c = g->_components[i].get();
@@ -291,6 +294,10 @@ void EngineState::DestroyNow(GameObject* go)
     }
     std::unique_ptr<GameObject> owned = TakeOut(go);
     owned.reset();
+    if (order.capacity() > _dyingOrder.capacity())
+        order.swap(_dyingOrder);
+    if (stack.capacity() > _dyingStack.capacity())
+        stack.swap(_dyingStack);
 }
 
 void EngineState::DestroyNow(Component* c)

@@ -106,6 +106,15 @@ private:
     };
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<PendingDestroy> _destroyDue; // scratch of ProcessDestroyQueue
+    struct Dying {
+        GameObject* object;
+        bool active; // active in the hierarchy until now
+    };
+    // Scratch of DestroyNow, kept from call to call; a destruction started
+    // from a hook of another makes lists of its own.
+    std::vector<Dying> _dyingOrder;
+    std::vector<Dying> _dyingStack;
+    std::vector<GameObject*> _markStack; // scratch of RequestDestroy
 
     std::map<std::string, std::function<void()>> _builders;
     std::vector<std::shared_ptr<SceneLoadOperation>> _loads;

@@ -19,4 +19,18 @@ public:
     static void Free(void* memory, std::size_t size) noexcept;
 };
 
+// For the small lists every object has (its components, its children).
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(ObjectPool::Allocate(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) noexcept { ObjectPool::Free(memory, n * sizeof(T)); }
+    friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
+};
+
 } // namespace engine_detail
