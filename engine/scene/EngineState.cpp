@@ -24,6 +24,16 @@ std::string TypeName(const std::type_info& type)
     return out;
 }
 
+constexpr std::size_t kPrefetchAhead = 8;
+
+void Prefetch(const void* memory)
+{
+    const char* bytes = static_cast<const char*>(memory);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+}
+
 } // namespace
 
 EngineState& EngineState::Get()
@@ -376,7 +386,13 @@ void EngineState::ProcessDestroyQueue(bool all)
         _destroyQueue.resize(kept);
         if (due.empty())
             break;
-        for (PendingDestroy& p : due) {
+        for (std::size_t i = 0; i < due.size(); ++i) {
+            // Asks for a later object's memory while this one goes: a long
+            // queue is far larger than the caches. (A prefetch of memory
+            // already given back is harmless.)
+            if (i + kPrefetchAhead < due.size())
+                Prefetch(due[i + kPrefetchAhead].object);
+            PendingDestroy& p = due[i];
             if (engine_detail::Alive(p.life)) {
                 if (p.isGameObject)
                     DestroyNow(static_cast<GameObject*>(p.object));
