@@ -24,6 +24,16 @@ std::string TypeName(const std::type_info& type)
     return out;
 }
 
+constexpr std::size_t kPrefetchAhead = 8;
+
+void Prefetch(const void* memory)
+{
+    const char* bytes = static_cast<const char*>(memory);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+}
+
 } // namespace
 
 EngineState& EngineState::Get()
@@ -215,7 +225,9 @@ void EngineState::RequestDestroy(GameObject* go, float delaySeconds)
         return;
     std::int64_t due = Time::timeMicros() + (delaySeconds > 0 ? Time::ToMicros(delaySeconds) : 0);
     if (delaySeconds <= 0) {
-        std::vector<GameObject*> stack{go};
+        // No hook runs while marking, so the one scratch list will do.
+        std::vector<GameObject*>& stack = _markStack;
+        stack.push_back(go);
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
@@ -225,7 +237,7 @@ void EngineState::RequestDestroy(GameObject* go, float delaySeconds)
             g->transform()->_children.ForEach([&](GameObject* child) { stack.push_back(child); });
         }
     }
-    _destroyQueue.push_back({go->_life, go, true, due});
+    _destroyQueue.push_back({go->life(), go, true, due});
 }
 
 void EngineState::RequestDestroy(Component* c, float delaySeconds)
@@ -237,7 +249,7 @@ void EngineState::RequestDestroy(Component* c, float delaySeconds)
     std::int64_t due = Time::timeMicros() + (delaySeconds > 0 ? Time::ToMicros(delaySeconds) : 0);
     if (delaySeconds <= 0)
         c->_destroyRequested = true;
-    _destroyQueue.push_back({c->_life, c, false, due});
+    _destroyQueue.push_back({c->life(), c, false, due});
 }
 
 void EngineState::DestroyNow(GameObject* go)
@@ -246,14 +258,15 @@ void EngineState::DestroyNow(GameObject* go)
         return;
     // Mark the whole hierarchy first, so that hooks that run below see it
     // going, and note which objects are awake, parents before children.
-    struct Entry {
-        GameObject* object;
-        bool active; // active in the hierarchy until now
-    };
-    std::vector<Entry> order;
-    std::vector<Entry> stack{{go, go->activeInHierarchy()}};
+    std::vector<Dying> order;
+    std::vector<Dying> stack;
+    order.swap(_dyingOrder);
+    stack.swap(_dyingStack);
+    order.clear();
+    stack.clear();
+    stack.push_back({go, go->activeInHierarchy()});
     while (!stack.empty()) {
-        Entry e = stack.back();
+        Dying e = stack.back();
         stack.pop_back();
         GameObject* g = e.object;
         order.push_back(e);
@@ -269,7 +282,7 @@ void EngineState::DestroyNow(GameObject* go)
         std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
     }
     // OnDisable for every awake part, in hierarchy order, then OnDestroy.
-    for (const Entry& e : order) {
+    for (const Dying& e : order) {
         if (!e.active)
             continue;
         GameObject* g = e.object;
@@ -280,7 +293,7 @@ void EngineState::DestroyNow(GameObject* go)
                 _scheduler.StopOwnedBy(static_cast<Behaviour*>(c));
         }
     }
-    for (const Entry& e : order) {
+    for (const Dying& e : order) {
         GameObject* g = e.object;
         for (std::size_t i = 0; i < g->_components.size(); ++i) {
             Component* c = g->_components[i].get();
@@ -294,6 +307,10 @@ void EngineState::DestroyNow(GameObject* go)
     }
     std::unique_ptr<GameObject> owned = TakeOut(go);
     owned.reset();
+    if (order.capacity() > _dyingOrder.capacity())
+        order.swap(_dyingOrder);
+    if (stack.capacity() > _dyingStack.capacity())
+        stack.swap(_dyingStack);
 }
 
 void EngineState::DestroyNow(Component* c)
@@ -343,11 +360,9 @@ void EngineState::DestroyRoots(Scene& scene)
     std::vector<Ref<GameObject>> roots;
     roots.reserve(scene._roots.size());
     scene._roots.ForEach([&](GameObject* root) { roots.emplace_back(root); });
-    for (Ref<GameObject>& ref : roots) {
+    for (const Ref<GameObject>& ref : roots)
         if (GameObject* root = ref.get(); root && root->_rootScene == &scene)
             DestroyNow(root);
-        ref = nullptr; // its last hold on the object's bookkeeping goes with the object
-    }
 }
 
 void EngineState::ProcessDestroyQueue(bool all)
@@ -374,14 +389,19 @@ void EngineState::ProcessDestroyQueue(bool all)
         _destroyQueue.resize(kept);
         if (due.empty())
             break;
-        for (PendingDestroy& p : due) {
-            if (p.life->object) {
+        for (std::size_t i = 0; i < due.size(); ++i) {
+            // Asks for a later object's memory while this one goes: a long
+            // queue is far larger than the caches. (A prefetch of memory
+            // already given back is harmless.)
+            if (i + kPrefetchAhead < due.size())
+                Prefetch(due[i + kPrefetchAhead].object);
+            PendingDestroy& p = due[i];
+            if (engine_detail::Alive(p.life)) {
                 if (p.isGameObject)
                     DestroyNow(static_cast<GameObject*>(p.object));
                 else
                     DestroyNow(static_cast<Component*>(p.object));
             }
-            p.life.reset(); // freed along with its object, not in a later pass
         }
     }
     due.clear();

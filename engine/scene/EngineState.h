@@ -99,13 +99,22 @@ private:
     bool _updatablesDirty = false;
 
     struct PendingDestroy {
-        std::shared_ptr<engine_detail::ObjectLife> life;
+        engine_detail::LifeHandle life;
         Object* object;
         bool isGameObject;
         std::int64_t dueMicros;
     };
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<PendingDestroy> _destroyDue; // scratch of ProcessDestroyQueue
+    struct Dying {
+        GameObject* object;
+        bool active; // active in the hierarchy until now
+    };
+    // Scratch of DestroyNow, kept from call to call; a destruction started
+    // from a hook of another makes lists of its own.
+    std::vector<Dying> _dyingOrder;
+    std::vector<Dying> _dyingStack;
+    std::vector<GameObject*> _markStack; // scratch of RequestDestroy
 
     std::map<std::string, std::function<void()>> _builders;
     std::vector<std::shared_ptr<SceneLoadOperation>> _loads;

@@ -8,6 +8,7 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName))
     auto t = std::make_unique<Transform>();
     t->_gameObject = this;
     _transform = t.get();
+    _components.reserve(2); // the transform and, mostly, one more
     _components.push_back(std::move(t));
 }
 
@@ -17,7 +18,11 @@ GameObject::~GameObject()
     // that no Ref hands out an object whose destruction has begun. A parent
     // already did this for its children.
     if (!gone()) {
-        std::vector<GameObject*> stack{this};
+        // No hook runs here, so one list serves every object; never freed,
+        // as objects may still be freed at exit.
+        static auto* pending = new std::vector<GameObject*>();
+        std::vector<GameObject*>& stack = *pending;
+        stack.push_back(this);
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Transform.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ class Scene;
 // own their components.
 class GameObject final : public Object {
 public:
+    using ComponentList = std::vector<std::unique_ptr<Component>, engine_detail::PoolAllocator<std::unique_ptr<Component>>>;
+
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -77,7 +80,7 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const ComponentList& components() const { return _components; }
 
 private:
     friend class EngineState;
@@ -87,7 +90,7 @@ private:
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
 
-    std::vector<std::unique_ptr<Component>> _components; // [0] is the transform
+    ComponentList _components; // [0] is the transform
     Transform* _transform = nullptr;
     Scene* _rootScene = nullptr; // set while the object is a root
     bool _activeSelf = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/ObjectPool.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -47,6 +49,6 @@ private:
     void Compact() const;
     static void SetSlot(GameObject* object, long slot);
 
-    mutable std::vector<std::unique_ptr<GameObject>> _slots;
+    mutable std::vector<std::unique_ptr<GameObject>, engine_detail::PoolAllocator<std::unique_ptr<GameObject>>> _slots;
     mutable std::size_t _holes = 0;
 };

@@ -1,15 +1,34 @@
 #pragma once
 
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <new>
 
 class Object;
 
 namespace engine_detail {
-// Shared by an object and every Ref to it; `object` turns null when the
-// object is really gone (at the end of the frame of its Destroy).
-struct ObjectLife {
+// Every object has a slot in one table of lives; a Ref keeps the slot's
+// number and the generation it had. The slot reads as null from the moment
+// the object is gone (at the end of the frame of its Destroy), and once the
+// object is freed its generation moves on, so that an old Ref never reads a
+// later object given the same slot. Slot 0 is never given out: it reads as
+// null for every Ref that points nowhere.
+struct LifeEntry {
     Object* object;
+    std::uint32_t generation;
+    std::uint32_t nextFree;
 };
+struct LifeHandle {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+};
+extern LifeEntry* g_lives;
+
+inline Object* Alive(LifeHandle life)
+{
+    const LifeEntry& e = g_lives[life.slot];
+    return e.generation == life.generation ? e.object : nullptr;
+}
 } // namespace engine_detail
 
 // Base of everything that lives in a scene: game objects and components.
@@ -21,6 +40,12 @@ public:
     // True once destruction was requested (Destroy) or done.
     bool destroyRequested() const { return _destroyRequested; }
 
+    // Objects come from the runtime's own pool (see ObjectPool).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept;
+
 protected:
     Object();
     Object(const Object&);
@@ -30,11 +55,12 @@ private:
     friend class RefBase;
     friend class EngineState;
     friend class GameObject;
+    engine_detail::LifeHandle life() const { return {_lifeSlot, engine_detail::g_lives[_lifeSlot].generation}; }
     // Every Ref to it reads null from here on; called as its destruction
     // begins, before any of its parts is freed.
-    void MarkGone() { _life->object = nullptr; }
-    bool gone() const { return _life->object == nullptr; }
-    std::shared_ptr<engine_detail::ObjectLife> _life;
+    void MarkGone() { engine_detail::g_lives[_lifeSlot].object = nullptr; }
+    bool gone() const { return engine_detail::g_lives[_lifeSlot].object == nullptr; }
+    std::uint32_t _lifeSlot;
     bool _destroyRequested = false;
     bool _dying = false; // its destruction hooks are running
 };

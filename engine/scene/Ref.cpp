@@ -5,7 +5,7 @@
 RefBase::RefBase(const Object* target)
 {
     if (target)
-        _life = target->_life;
+        _life = target->life();
 }
 
 RefBase::RefBase(const RefBase& other) : _life(other._life) { RegisterWithClone(); }
@@ -42,7 +42,7 @@ RefBase::~RefBase()
         ctx->Forget(*this);
 }
 
-void RefBase::Retarget(const Object* target) { _life = target ? target->_life : nullptr; }
+void RefBase::Retarget(const Object* target) { _life = target ? target->life() : engine_detail::LifeHandle{}; }
 
 void RefBase::RegisterWithClone()
 {

@@ -3,13 +3,12 @@
 #include "engine/scene/Object.h"
 
 #include <cstddef>
-#include <memory>
 
 // Untyped part of Ref<T>; also the hook Instantiate uses to point references
 // that target the copied hierarchy at the copy.
 class RefBase {
 public:
-    Object* object() const { return _life ? _life->object : nullptr; }
+    Object* object() const { return engine_detail::Alive(_life); }
 
 protected:
     RefBase() = default;
@@ -24,7 +23,7 @@ private:
     friend class CloneContext;
     void Retarget(const Object* target);
     void RegisterWithClone();
-    std::shared_ptr<engine_detail::ObjectLife> _life;
+    engine_detail::LifeHandle _life;
 };
 
 // The one way a component refers to another object or component. Reads as

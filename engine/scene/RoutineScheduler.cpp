@@ -142,6 +142,8 @@ void RoutineScheduler::Stop(const RoutineHandle& handle)
 
 void RoutineScheduler::StopOwnedBy(const Behaviour* owner)
 {
+    if (_byOwner.empty())
+        return; // the common case while a large scene goes: nothing runs
     auto it = _byOwner.find(owner);
     if (it == _byOwner.end())
         return;

@@ -6,6 +6,8 @@
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineTest.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -274,6 +276,70 @@ TEST_F(TeardownTest, ADetachedHierarchyReadsAsGoneAsSoonAsItsOwnerFreesIt)
     EXPECT_FALSE(refPart);
     EXPECT_EQ(g_freed["part"], 1);
     EXPECT_EQ(g_liveInDestructor, std::vector<std::string>{});
+}
+
+TEST_F(TeardownTest, ARefToAFreedObjectStaysNullWhenLaterObjectsTakeItsPlace)
+{
+    GameObject* gone = Make("gone");
+    Ref<GameObject> refGone = gone;
+    Ref<Part> refGonePart = PartOf(gone);
+    Destroy(gone);
+    Frame();
+    ASSERT_FALSE(refGone);
+    // New objects reuse the memory and bookkeeping the freed ones had.
+    std::vector<Ref<GameObject>> later;
+    for (int i = 0; i < 50; ++i)
+        later.emplace_back(Make("later" + std::to_string(i)));
+    EXPECT_FALSE(refGone);
+    EXPECT_FALSE(refGonePart);
+    EXPECT_EQ(refGone.get(), nullptr);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(later[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(later[static_cast<std::size_t>(i)]->name, "later" + std::to_string(i));
+    }
+}
+
+class Bulky : public Behaviour {
+public:
+    explicit Bulky(std::string tag) : tag(std::move(tag)) { payload.fill(7); }
+    ~Bulky() override { g_freed[tag]++; }
+    std::string tag;
+    std::array<unsigned char, 4096> payload{};
+
+protected:
+    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+class alignas(64) Aligned : public Behaviour {
+public:
+    explicit Aligned(std::string tag) : tag(std::move(tag)) {}
+    ~Aligned() override { g_freed[tag]++; }
+    std::string tag;
+    float lanes[16] = {};
+
+protected:
+    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+TEST_F(TeardownTest, ComponentsOfAnySizeAndAlignmentAreMadeAndFreedLikeOthers)
+{
+    GameObject* go = Make("small");
+    Bulky* bulky = go->AddComponent<Bulky>("bulky");
+    Aligned* aligned = go->AddComponent<Aligned>("aligned");
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 64, 0u);
+    EXPECT_EQ(bulky->payload[4095], 7);
+    Ref<Bulky> refBulky = bulky;
+    Ref<Aligned> refAligned = aligned;
+    Frame();
+    g_calls.clear();
+    Destroy(go);
+    Frame();
+    EXPECT_FALSE(refBulky);
+    EXPECT_FALSE(refAligned);
+    EXPECT_EQ(g_calls, (Calls{"small.OnDisable", "small.OnDestroy", "bulky.OnDestroy", "aligned.OnDestroy"}));
+    EXPECT_EQ(g_freed["small"], 1);
+    EXPECT_EQ(g_freed["bulky"], 1);
+    EXPECT_EQ(g_freed["aligned"], 1);
 }
 
 } // namespace
