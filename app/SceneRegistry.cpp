@@ -3,6 +3,7 @@
 #include "editor/EditorScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "equipment/print/PrintItemModels.h"
 #include "services/hub/Managers.h"
 #include "services/hub/SceneNames.h"
 #include "services/startup/InitializeApplication.h"
@@ -16,6 +17,8 @@
 
 void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
 {
+    // The editor's item models of the equipment kinds built so far.
+    RegisterPrintItemModels();
     const bool viewer = commandLine.viewer;
     SceneManager::RegisterScene(kStartSceneName, [viewer] {
         GameObject::Create("StartingBehaviour")->AddComponent<StartingBehaviour>()->viewerEdition = viewer;
