@@ -2,6 +2,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "windows/login/WindowLogin.h"
 
@@ -33,6 +35,18 @@ void LoginFocusRing::Update()
         return;
     const int count = _totalSelectableItems;
     const bool back = Input::GetKey(KeyCode::LEFT_SHIFT) || Input::GetKey(KeyCode::RIGHT_SHIFT);
+    // Tab moves on from the control that has the focus now, also when the
+    // pointer gave it: from a stale place, the password typed after a click
+    // in the user field and a Tab would land in the user field, in the clear.
+    if (EventSystem* events = EventSystem::current()) {
+        if (GameObject* selected = events->currentSelectedGameObject()) {
+            for (int i = 0; i < count; ++i) {
+                Selectable* control = _listItemsLogin[i].get();
+                if (control && control->gameObject() == selected)
+                    _currentActiveItemIndex = i;
+            }
+        }
+    }
     // Steps over controls that cannot take the focus (gone, hidden or not
     // interactable, like the login button while a login runs).
     int index = ((_currentActiveItemIndex % count) + count) % count;

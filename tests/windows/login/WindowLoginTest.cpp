@@ -226,12 +226,13 @@ TEST_F(LoginWindowTest, TabAndShiftTabWalkTheRing)
     Press(KeyCode::TAB, true); // Shift+Tab from the user field to the button
     EXPECT_EQ(focused(), button().gameObject());
 
-    // A pointer focus does not move the ring's index.
+    // Tab goes on from where the pointer put the focus.
     password().Select();
     Press(KeyCode::TAB);
-    EXPECT_EQ(focused(), user().gameObject());
+    EXPECT_EQ(focused(), button().gameObject());
 
     // A disabled login button is stepped over.
+    Press(KeyCode::TAB);
     Press(KeyCode::TAB);
     button().SetInteractable(false);
     Press(KeyCode::TAB);
@@ -329,3 +330,25 @@ TEST_F(LoginWindowTest, ASessionThatCannotBeStoredShowsItsMessageAndEnablesTheBu
     EXPECT_TRUE(results.empty());
     EXPECT_TRUE(window->gameObject()->activeSelf());
 }
+
+namespace {
+
+// Tab goes on from the field the pointer focused: a click in the user field
+// and a Tab reach the password field, whatever Tab did before.
+TEST_F(LoginWindowTest, TabMovesOnFromTheFieldThePointerFocused)
+{
+    OpenWindow();
+    UserHands hands([this] { Frame(); });
+    hands.Press(KeyCode::TAB);
+    hands.Type("a@b.c");
+    hands.Press(KeyCode::TAB); // the ring is at the password field now
+    hands.Click(user().gameObject());
+    ASSERT_TRUE(user().isFocused());
+    hands.Press(KeyCode::TAB);
+    ASSERT_TRUE(password().isFocused());
+    hands.Type("secret");
+    EXPECT_EQ(user().text(), "a@b.c");
+    EXPECT_EQ(password().text(), "secret");
+}
+
+} // namespace
