@@ -4,6 +4,7 @@
 // under Mesa's software renderer at 1280 x 720, and the camera's input
 // handling per frame.
 
+#include "bench/support/BenchWindow.h"
 #include "editor/CameraEditor.h"
 #include "editor/EditorScene.h"
 #include "editor/GeneralManager.h"
@@ -19,9 +20,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "services/LayoutRecord.h"
-#include "tests/engine/platform/sdl/XvfbDisplay.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include <chrono>
 #include <cstdio>
@@ -106,39 +108,17 @@ GeneralManager* EditorWithItems()
 
 void BM_EditorFrameTenThousandItemsInView(benchmark::State& state)
 {
-    const XvfbDisplay& display = XvfbDisplay::Get();
-    if (!display.ok()) {
-        state.SkipWithError(display.error().c_str());
-        return;
-    }
-    FrameLoop::Reset();
     GeneralManager::ResetCache();
-    SdlGlOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.hidden = true;
-    SdlGlBackend backend(options);
-    std::string error;
-    if (!backend.Open(error)) {
-        state.SkipWithError(error.c_str());
+    std::unique_ptr<SdlGlBackend> window = OpenBenchWindow(state);
+    if (!window)
         return;
-    }
+    SdlGlBackend& backend = *window;
     GeneralManager* manager = EditorWithItems();
     Transform* eye = manager->cameraEditor->perspectiveCamera->transform();
     eye->SetPosition(Vector3(0.0f, 190.0f, -190.0f));
     eye->SetEulerAngles(Vector3(45.0f, 0.0f, 0.0f));
     Input::feed().pointer = Vector2(640.0f, 360.0f);
-    for (int i = 0; i < 3; ++i) {
-        backend.PumpEvents();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        backend.Present();
-    }
-    for (auto _ : state) {
-        backend.PumpEvents();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        backend.Present();
-        gl.Finish();
-    }
+    TimeFrames(state, backend);
     state.counters["drawCalls"] = backend.stats().drawCalls;
     state.counters["instances"] = backend.stats().instances;
     state.SetLabel(backend.rendererName());

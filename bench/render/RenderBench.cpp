@@ -2,6 +2,7 @@
 // renderer: 10,000 cubes sharing 8 materials, all in view. Reports the time
 // per frame (drawing finished) and the draw calls the frame took.
 
+#include "bench/support/BenchWindow.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/sdl/GlApi.h"
 #include "engine/platform/sdl/SdlGlBackend.h"
@@ -11,7 +12,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveFactory.h"
 #include "engine/scene/GameObject.h"
-#include "tests/engine/platform/sdl/XvfbDisplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,34 +50,12 @@ void BuildLayout(int side, bool ownCopies)
 
 void RenderFrames(benchmark::State& state, bool ownCopies)
 {
-    const XvfbDisplay& display = XvfbDisplay::Get();
-    if (!display.ok()) {
-        state.SkipWithError(display.error().c_str());
+    std::unique_ptr<SdlGlBackend> window = OpenBenchWindow(state);
+    if (!window)
         return;
-    }
-    FrameLoop::Reset();
-    SdlGlOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.hidden = true;
-    SdlGlBackend backend(options);
-    std::string error;
-    if (!backend.Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    SdlGlBackend& backend = *window;
     BuildLayout(100, ownCopies);
-    for (int i = 0; i < 3; ++i) { // uploads and the first layout pass
-        backend.PumpEvents();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        backend.Present();
-    }
-    for (auto _ : state) {
-        backend.PumpEvents();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        backend.Present();
-        gl.Finish();
-    }
+    TimeFrames(state, backend);
     state.counters["drawCalls"] = backend.stats().drawCalls;
     state.counters["cubes"] = backend.stats().instances;
     state.counters["triangles"] = static_cast<double>(backend.stats().triangles);

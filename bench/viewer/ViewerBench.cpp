@@ -5,6 +5,7 @@
 // 1280 x 720, and the touch handling of a frame (camera and pin step) through
 // one-finger, double-tap and two-finger gestures.
 
+#include "bench/support/BenchWindow.h"
 #include "editor/items/ItemModelRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -20,13 +21,14 @@
 #include "services/hub/Managers.h"
 #include "services/hub/SceneNames.h"
 #include "services/session/SessionManager.h"
-#include "tests/engine/platform/sdl/XvfbDisplay.h"
 #include "viewer/CameraViewer.h"
 #include "viewer/GeneralManagerUser.h"
 #include "viewer/ItemManagerUser.h"
 #include "viewer/ViewerScene.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include <chrono>
 #include <cstdio>
@@ -128,39 +130,17 @@ void BM_OpenTenThousandItemsWithPicture(benchmark::State& state)
 
 void BM_ViewerFrameTenThousandItemsInView(benchmark::State& state)
 {
-    const XvfbDisplay& display = XvfbDisplay::Get();
-    if (!display.ok()) {
-        state.SkipWithError(display.error().c_str());
+    std::unique_ptr<SdlGlBackend> window = OpenBenchWindow(state);
+    if (!window)
         return;
-    }
-    FrameLoop::Reset();
-    SdlGlOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.hidden = true;
-    SdlGlBackend backend(options);
-    std::string error;
-    if (!backend.Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    SdlGlBackend& backend = *window;
     Hub(LargeLayout(), LargePicture());
     SceneManager::LoadScene(SceneNames().userSceneName);
     GeneralManagerUser* manager = GeneralManagerUser::Instance();
     Transform* eye = manager->cameraViewer->perspectiveCamera->transform();
     eye->SetPosition(Vector3(0.0f, 190.0f, -190.0f));
     eye->SetEulerAngles(Vector3(45.0f, 0.0f, 0.0f));
-    for (int i = 0; i < 3; ++i) {
-        backend.PumpEvents();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        backend.Present();
-    }
-    for (auto _ : state) {
-        backend.PumpEvents();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        backend.Present();
-        gl.Finish();
-    }
+    TimeFrames(state, backend);
     state.counters["drawCalls"] = backend.stats().drawCalls;
     state.counters["instances"] = backend.stats().instances;
     state.SetLabel(backend.rendererName());

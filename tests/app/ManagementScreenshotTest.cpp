@@ -1,10 +1,5 @@
-#include "app/SceneRegistry.h"
-#include "engine/input/Input.h"
-#include "engine/loop/FrameLoop.h"
-#include "engine/platform/sdl/SdlGlBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Find.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,8 +14,7 @@
 #include "services/messages/WindowPopup.h"
 #include "services/online/OnlineManager.h"
 #include "services/session/SessionManager.h"
-#include "tests/engine/platform/sdl/XvfbDisplay.h"
-#include "tests/support/EngineTest.h"
+#include "tests/app/RealWindowTest.h"
 #include "tests/support/ReferenceServer.h"
 #include "windows/configuration/ProyectoFilter.h"
 #include "windows/configuration/ZonaFilter.h"
@@ -28,92 +22,19 @@
 #include "windows/management/TicketContentOnline.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
-#include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PackageFolder()
-{
-    if (const char* env = std::getenv("VESK_PACKAGE_DIR"); env && *env)
-        return env;
-    return VESK_PACKAGE_DIR_DEFAULT;
-}
-
 // The Server tab's road in the real window on a private X server at
 // 1280 x 720: log in, open zone, client and the tab, download, upload and
 // move configurations on the reference server, all through the pointer.
-class ManagementScreenshotTest : public EngineTest {
+class ManagementScreenshotTest : public RealWindowTest {
 protected:
-    std::unique_ptr<SdlGlBackend> backend;
-    std::unique_ptr<ReferenceServer> server;
-    fs::path data;
-
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        Managers::ResetStatics();
-        SessionManager::ResetStatics();
-        const XvfbDisplay& x = XvfbDisplay::Get();
-        if (!x.ok()) {
-            if (x.error().find("not installed") != std::string::npos)
-                GTEST_SKIP() << x.error();
-            FAIL() << x.error();
-        }
-        server = std::make_unique<ReferenceServer>();
-        std::random_device random;
-        data = fs::temp_directory_path() / ("vesk-mgmt-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(data);
-        SdlGlOptions options;
-        options.hidden = true;
-        options.width = 1280;
-        options.height = 720;
-        backend = std::make_unique<SdlGlBackend>(options);
-        std::string error;
-        ASSERT_TRUE(backend->Open(error)) << error;
-    }
-    void TearDown() override
-    {
-        if (backend)
-            backend->Close();
-        EngineTest::TearDown();
-        Managers::ResetStatics();
-        SessionManager::ResetStatics();
-        if (!data.empty())
-            fs::remove_all(data);
-    }
-
-    void Start()
-    {
-        HubConfig config;
-        config.dataFolder = data;
-        config.packageFolder = PackageFolder();
-        config.settings.serverBaseAddress = server->BaseUrl();
-        config.settings.passPhrase = "pass phrase for tests";
-        config.settings.salt = "0123456789abcdef";
-        config.settings.initialisationVector = "fedcba9876543210";
-        CommandLine commandLine;
-        RegisterScenes(commandLine, config);
-        SceneManager::LoadScene(kStartSceneName);
-        Run(7.0f);
-    }
-    void Run(float seconds)
-    {
-        const int frames = static_cast<int>(seconds * 30.0f);
-        for (int i = 0; i < frames; ++i) {
-            backend->PumpEvents();
-            FrameLoop::RunFrame(1.0f / 30.0f);
-            backend->Present();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
     // Frames until nothing waits any more (the waiting panel is down).
     void Settle()
     {
@@ -122,38 +43,11 @@ protected:
         Run(0.3f);
         ASSERT_EQ(Managers::instance->loader->waitPanelCounter, 0);
     }
-    static Vector2 CentreOf(GameObject* go)
-    {
-        Vector3 c[4];
-        RectTransform::Of(go)->GetWorldCorners(c);
-        return Vector2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
-    }
     void Click(GameObject* go)
     {
         ASSERT_NE(go, nullptr);
         ASSERT_TRUE(go->activeInHierarchy()) << go->name;
-        Input::feed().pointer = CentreOf(go);
-        Run(0.1f);
-        Input::feed().SetMouseButton(0, true);
-        Run(0.05f);
-        Input::feed().SetMouseButton(0, false);
-        Run(0.1f);
-    }
-    void Type(const std::string& text)
-    {
-        Input::feed().text = text;
-        Run(0.1f);
-        Input::feed().text.clear();
-    }
-    void LogIn()
-    {
-        Click(FindGameObject("InputUser"));
-        Type(ReferenceServer::EDITOR_EMAIL);
-        Click(FindGameObject("InputPassword"));
-        Type(ReferenceServer::EDITOR_PASSWORD);
-        Click(FindGameObject("ButtonLogin"));
-        Run(3.0f);
-        Settle();
+        ClickAt(CentreOf(go));
     }
     template <class Folder>
     GameObject* FolderRow(const std::string& name)
@@ -204,12 +98,6 @@ protected:
         FAIL() << "no option " << option;
     }
 
-    static std::array<int, 3> Pixel(const Texture& frame, int x, int y)
-    {
-        const int row = frame.Height() - 1 - y;
-        const std::size_t i = (static_cast<std::size_t>(row) * frame.Width() + x) * 4;
-        return {frame.Pixels()[i], frame.Pixels()[i + 1], frame.Pixels()[i + 2]};
-    }
     // Ink pixels of a label inside its rectangle (dark ink, or light on chrome).
     static int Ink(const Texture& frame, GameObject* label, bool dark)
     {
@@ -218,7 +106,7 @@ protected:
         int count = 0;
         for (int y = std::max(0, int(c[0].y)); y < std::min(frame.Height(), int(c[2].y)); ++y)
             for (int x = std::max(0, int(c[0].x)); x < std::min(frame.Width(), int(c[2].x)); ++x) {
-                auto p = Pixel(frame, x, y);
+                auto p = Pixel(frame, Vector2(float(x), float(y)));
                 count += dark ? (p[0] < 110 && p[1] < 110 && p[2] < 110) : (p[0] > 235 && p[1] > 235 && p[2] > 235);
             }
         return count;
@@ -292,7 +180,8 @@ protected:
 TEST_F(ManagementScreenshotTest, TheServerTabDownloadsUploadsAndMovesThroughThePointer)
 {
     Start();
-    LogIn();
+    LogIn(ReferenceServer::EDITOR_EMAIL, ReferenceServer::EDITOR_PASSWORD);
+    Settle();
     ASSERT_TRUE(SessionManager::session.isLogged);
     const Configuracion hallA = SeedOnServer("Hall A", 11);
     const Configuracion hallB = SeedOnServer("Hall B", 11);

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "services/hub/Managers.h"
 #include "services/session/SessionManager.h"
+#include "tests/app/TestHubConfig.h"
 #include "tests/engine/platform/sdl/XvfbDisplay.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ReferenceServer.h"
@@ -84,13 +85,8 @@ protected:
     // its window scene shows.
     void Start(bool viewer = false)
     {
-        HubConfig config;
-        config.dataFolder = data;
-        config.packageFolder = PackageFolder();
+        HubConfig config = TestHubConfig(data);
         config.settings.serverBaseAddress = server->BaseUrl();
-        config.settings.passPhrase = "pass phrase for tests";
-        config.settings.salt = "0123456789abcdef";
-        config.settings.initialisationVector = "fedcba9876543210";
         CommandLine commandLine;
         commandLine.viewer = viewer;
         RegisterScenes(commandLine, config);
@@ -238,12 +234,6 @@ protected:
     }
 
 private:
-    static std::filesystem::path PackageFolder()
-    {
-        if (const char* env = std::getenv("VESK_PACKAGE_DIR"); env && *env)
-            return env;
-        return VESK_PACKAGE_DIR_DEFAULT;
-    }
     static void ResetProgramState()
     {
         Managers::ResetStatics();

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "services/hub/Managers.h"
 #include "services/localization/LocalizationManager.h"
+#include "tests/app/TestHubConfig.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 
@@ -16,13 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path PackageFolder()
-{
-    if (const char* env = std::getenv("VESK_PACKAGE_DIR"); env && *env)
-        return env;
-    return VESK_PACKAGE_DIR_DEFAULT;
-}
 
 // Runs the program's scene chain headless on a fresh data folder.
 class StartChainTest : public EngineTest {
@@ -43,16 +37,7 @@ protected:
         fs::remove_all(data);
     }
 
-    HubConfig Config() const
-    {
-        HubConfig c;
-        c.dataFolder = data;
-        c.packageFolder = PackageFolder();
-        c.settings.passPhrase = "pass phrase for tests";
-        c.settings.salt = "0123456789abcdef";
-        c.settings.initialisationVector = "fedcba9876543210";
-        return c;
-    }
+    HubConfig Config() const { return TestHubConfig(data); }
 
     // The scenes that became active, in order, from the log.
     std::vector<std::string> RunChain(bool viewer, float seconds)

@@ -15,6 +15,7 @@
 #include "services/messages/MessageManager.h"
 #include "services/messages/WindowPopupInfo.h"
 #include "services/session/SessionManager.h"
+#include "tests/app/TestHubConfig.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 
@@ -68,23 +69,12 @@ protected:
         SessionManager::ResetStatics();
         fs::remove_all(data);
     }
-    static fs::path PackageFolder()
-    {
-        if (const char* env = std::getenv("VESK_PACKAGE_DIR"); env && *env)
-            return env;
-        return VESK_PACKAGE_DIR_DEFAULT;
-    }
 };
 
 TEST_F(UnavailableSceneRunTest, AskingForASceneThatIsNotThereKeepsTheProgramRunningToAnExitCodeOf0)
 {
-    HubConfig config;
-    config.dataFolder = data;
-    config.packageFolder = PackageFolder();
+    HubConfig config = TestHubConfig(data);
     config.settings.serverBaseAddress = "http://127.0.0.1:9"; // nothing listens
-    config.settings.passPhrase = "pass phrase for tests";
-    config.settings.salt = "0123456789abcdef";
-    config.settings.initialisationVector = "fedcba9876543210";
     CommandLine commandLine;
     RegisterScenes(commandLine, config);
     SceneManager::LoadScene(kStartSceneName);

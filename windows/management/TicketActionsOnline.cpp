@@ -133,12 +133,7 @@ void TicketActionsOnline::DownloadAction()
         GetOnlineConfiguracion();
         return;
     }
-    Ref<TicketActionsOnline> self(this);
-    if (cachedMessages)
-        cachedMessages->Popup([self](bool confirm) {
-            if (self)
-                self->DownloadConfirmationCallback(confirm);
-        }, MessageManager::FormatConfigurationName(cachedMessages->GetMessage(8), ticketRequest.nombre));
+    Confirm(8, &TicketActionsOnline::DownloadConfirmationCallback);
 }
 
 void TicketActionsOnline::DownloadConfirmationCallback(bool confirm)
@@ -246,7 +241,6 @@ void TicketActionsOnline::DownloadConfigurationInfo(const OnlineResult<std::opti
         DownloadRefused("the information record is that of configuration " + std::to_string(info->id));
         return;
     }
-    DataService* data = Data();
     // The record to store: the row's, with the server's version and the
     // downloaded bytes moved in (the old layout bytes are not copied only to
     // be replaced; a download without a picture keeps the old one).
@@ -260,10 +254,7 @@ void TicketActionsOnline::DownloadConfigurationInfo(const OnlineResult<std::opti
         record.binario_imagen = std::move(imagenRequest);
     escenaRequest.reset();
     imagenRequest.reset();
-    try {
-        if (!data)
-            throw std::runtime_error("no open database");
-        data->SaveTransactionPoint();
+    const bool stored = StoreInTransaction("the download", [this, &record](DataService&) {
         if (record.sincronizado != 0) {
             UpdateConfiguracion(record);
         } else {
@@ -271,26 +262,14 @@ void TicketActionsOnline::DownloadConfigurationInfo(const OnlineResult<std::opti
             record.asignado = 1;
             CreateConfiguracion(record);
         }
-        data->ReleaseTransactionPoint();
-    } catch (const std::exception& e) {
-        Log::Warning(std::string("TicketActionsOnline: storing the download failed: ") + e.what());
-        if (data && data->transactionDepth() > 0)
-            data->RollbackTransactionPoint();
+    });
+    if (!stored) {
         EndTransaction();
         Info(516);
         return;
     }
     ticketRequest = std::move(record);
-    Ref<TicketActionsOnline> self(this);
-    UpdateLocalDatabase* mirror = managers ? managers->updateLocalDatabase.get() : nullptr;
-    if (!mirror) {
-        SyncronizeCallback();
-        return;
-    }
-    mirror->Syncronize([self] {
-        if (self)
-            self->SyncronizeCallback();
-    });
+    SyncronizeThenFinish();
 }
 
 void TicketActionsOnline::CreateConfiguracion(Configuracion& record)
@@ -313,12 +292,7 @@ void TicketActionsOnline::UploadAction()
         SetOnlineConfiguracion();
         return;
     }
-    Ref<TicketActionsOnline> self(this);
-    if (cachedMessages)
-        cachedMessages->Popup([self](bool confirm) {
-            if (self)
-                self->UploadConfirmationCallback(confirm);
-        }, MessageManager::FormatConfigurationName(cachedMessages->GetMessage(9), ticketRequest.nombre));
+    Confirm(9, &TicketActionsOnline::UploadConfirmationCallback);
 }
 
 void TicketActionsOnline::UploadConfirmationCallback(bool confirm)
@@ -370,24 +344,17 @@ void TicketActionsOnline::UploadConfigurationCallback(const OnlineResult<Configu
         return;
     }
     const Configuracion& stored = std::get<Configuracion>(answer);
-    DataService* data = Data();
     Configuracion record;
     record.CopyConfiguracion(ticketRequest);
     record.id = stored.id;
     record.sincronizado = 1;
     record.asignado = 1;
     record.version = stored.version;
-    try {
-        if (!data)
-            throw std::runtime_error("no open database");
-        data->SaveTransactionPoint();
+    const bool kept = StoreInTransaction("the upload's answer", [this, &record](DataService& data) {
         UpdateConfiguracion(record);
-        data->DeleteConfiguracion_Proyecto(record.id, record.local_id);
-        data->ReleaseTransactionPoint();
-    } catch (const std::exception& e) {
-        Log::Warning(std::string("TicketActionsOnline: storing the upload's answer failed: ") + e.what());
-        if (data && data->transactionDepth() > 0)
-            data->RollbackTransactionPoint();
+        data.DeleteConfiguracion_Proyecto(record.id, record.local_id);
+    });
+    if (!kept) {
         Info(517);
         EndTransaction();
         return;
@@ -395,12 +362,48 @@ void TicketActionsOnline::UploadConfigurationCallback(const OnlineResult<Configu
     ticketRequest = std::move(record);
     if (ticketContentOnlineReference)
         ticketContentOnlineReference->StorageLocalVersion();
+    SyncronizeThenFinish();
+}
+
+// ---- shared by both ----
+
+void TicketActionsOnline::Confirm(int code, void (TicketActionsOnline::*answer)(bool))
+{
+    if (!cachedMessages)
+        return;
     Ref<TicketActionsOnline> self(this);
+    cachedMessages->Popup([self, answer](bool confirm) {
+        if (self)
+            (self.get()->*answer)(confirm);
+    }, MessageManager::FormatConfigurationName(cachedMessages->GetMessage(code), ticketRequest.nombre));
+}
+
+bool TicketActionsOnline::StoreInTransaction(const char* what, const std::function<void(DataService&)>& store)
+{
+    DataService* data = Data();
+    try {
+        if (!data)
+            throw std::runtime_error("no open database");
+        data->SaveTransactionPoint();
+        store(*data);
+        data->ReleaseTransactionPoint();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("TicketActionsOnline: storing ") + what + " failed: " + e.what());
+        if (data && data->transactionDepth() > 0)
+            data->RollbackTransactionPoint();
+        return false;
+    }
+}
+
+void TicketActionsOnline::SyncronizeThenFinish()
+{
     UpdateLocalDatabase* mirror = managers ? managers->updateLocalDatabase.get() : nullptr;
     if (!mirror) {
         SyncronizeCallback();
         return;
     }
+    Ref<TicketActionsOnline> self(this);
     mirror->Syncronize([self] {
         if (self)
             self->SyncronizeCallback();

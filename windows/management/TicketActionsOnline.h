@@ -7,6 +7,7 @@
 #include "windows/common/TransactionBehaviour.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,14 @@ private:
     // Ends a download that stores nothing: logs why, message 503.
     void DownloadRefused(const std::string& why);
     const Configuracion* RowRecord() const;
+    // Asks the question of message `code` about the row's configuration and
+    // hands the answer to `answer`.
+    void Confirm(int code, void (TicketActionsOnline::*answer)(bool));
+    // Runs `store` inside a transaction point of the local database; on a
+    // failure rolls back, logs it as `what` and returns false.
+    bool StoreInTransaction(const char* what, const std::function<void(DataService&)>& store);
+    // Refreshes the local mirror of the server, then ends the action.
+    void SyncronizeThenFinish();
 
     // The server id the current download asked for.
     std::int32_t _downloadId = 0;
