@@ -169,11 +169,11 @@ bool WriteBinary(const std::vector<std::shared_ptr<const Mesh>>& meshes, const s
         return false;
     }
     try {
-        std::uint64_t indexCount = 0;
+        // Whole triples of each submesh: exactly the facets written below.
+        std::uint64_t triangleCount = 0;
         for (const auto& mesh : meshes)
             for (int s = 0; s < mesh->subMeshCount(); ++s)
-                indexCount += mesh->GetTriangles(s).size();
-        std::uint64_t triangleCount = indexCount / 3;
+                triangleCount += mesh->GetTriangles(s).size() / 3;
         if (triangleCount > std::numeric_limits<std::uint32_t>::max())
             throw std::length_error("too many triangles for one binary STL file: " + std::to_string(triangleCount));
 
@@ -186,6 +186,9 @@ bool WriteBinary(const std::vector<std::shared_ptr<const Mesh>>& meshes, const s
         for (std::size_t m = 0; m < meshes.size(); ++m) {
             const Mesh& mesh = *meshes[m];
             const Matrix4 toFile = mirrorX * matrices[m];
+            // A transform that mirrors turns the faces inside out; only then
+            // is each triangle's order reversed to keep it facing outward.
+            const bool mirrors = glm::determinant(glm::mat3(toFile)) < 0.0f;
             world.resize(mesh.vertices.size());
             for (std::size_t v = 0; v < world.size(); ++v)
                 world[v] = Vector3(toFile * Vector4(mesh.vertices[v], 1.0f));
@@ -198,18 +201,19 @@ bool WriteBinary(const std::vector<std::shared_ptr<const Mesh>>& meshes, const s
                             throw std::out_of_range("mesh \"" + mesh.name + "\": triangle index "
                                 + std::to_string(indices[k]) + " outside its " + std::to_string(world.size())
                                 + " vertices");
-                    const Vector3& a = world[static_cast<std::size_t>(indices[i])];
-                    const Vector3& b = world[static_cast<std::size_t>(indices[i + 1])];
-                    const Vector3& c = world[static_cast<std::size_t>(indices[i + 2])];
-                    // Written as c, b, a: the mirror flips the winding, the
-                    // reversal flips it back.
-                    Vector3 normal = glm::cross(b - c, a - c);
+                    const Vector3& v0 = world[static_cast<std::size_t>(indices[i])];
+                    const Vector3& v1 = world[static_cast<std::size_t>(indices[i + 1])];
+                    const Vector3& v2 = world[static_cast<std::size_t>(indices[i + 2])];
+                    const Vector3& first = mirrors ? v2 : v0;
+                    const Vector3& third = mirrors ? v0 : v2;
+                    // The right-hand normal of the vertices in written order.
+                    Vector3 normal = glm::cross(v1 - first, third - first);
                     float length = glm::length(normal);
                     normal = length <= kMinNormalLength ? Vector3(0.0f) : normal / length;
                     file.PutVector(normal);
-                    file.PutVector(c);
-                    file.PutVector(b);
-                    file.PutVector(a);
+                    file.PutVector(first);
+                    file.PutVector(v1);
+                    file.PutVector(third);
                     file.PutU16(0);
                     file.FlushIfFull();
                 }
