@@ -284,3 +284,23 @@ TEST_F(PrintModeEntryTest, SwitchingEndsAnyGhostSoNothingCrossesIt)
         EXPECT_NE(item->GetComponent<Item_Info>()->itemType, ItemType::LOGO_VESK);
     }
 }
+
+TEST_F(PrintModeEntryTest, TheParkedLayoutCannotBeSavedOverFromPrintMode)
+{
+    OpenPlant();
+    const auto stored = Stored(Config()).binario_escena;
+    SwitchPrint();
+    // Only the print-only objects are in the item table now: a save would
+    // write an empty layout.
+    Hold(KeyCode::LEFT_CONTROL, true);
+    Key(KeyCode::S);
+    Hold(KeyCode::LEFT_CONTROL, false);
+    EXPECT_FALSE(Items().savingText->activeSelf());
+    EXPECT_EQ(Stored(Config()).binario_escena, stored);
+    SwitchPrint();
+    Hold(KeyCode::LEFT_CONTROL, true);
+    Key(KeyCode::S);
+    Hold(KeyCode::LEFT_CONTROL, false);
+    EXPECT_TRUE(Items().savingText->activeSelf());
+    EXPECT_EQ(Items().BuildSaveDictionary().Count(), 4u);
+}
