@@ -2,6 +2,7 @@
 
 #include "editor/EditorMouse.h"
 #include "editor/GeneralManager.h"
+#include "editor/print/Print3DManager.h"
 #include "editor/GridOverlay.h"
 #include "editor/ItemManager.h"
 #include "engine/input/Input.h"
@@ -292,6 +293,8 @@ void CameraEditor::SwitchCameraMode()
     if (viewpointButton)
         viewpointButton->sprite = toTop ? ortographicIcon : perspectiveIcon;
     currentActiveCamera = active;
+    if (Print3DManager* print = Print3DManager::Instance())
+        print->AssignEventCameraToWorldButtons(active);
     ResetCamera();
     if (newGrid)
         newGrid->SetEnabled(gridDrawing);

@@ -10,6 +10,10 @@
 #include "editor/SettingsPanelLoad.h"
 #include "editor/items/ItemCatalogue.h"
 #include "editor/items/ItemModelRegistry.h"
+#include "editor/BillboardBehaviour.h"
+#include "editor/print/Print3DManager.h"
+#include "editor/print/PrintCoverWorldButtonBehaviour.h"
+#include "editor/print/SelectExportPathButton.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/io/FileDialog.h"
 #include "engine/render/Camera.h"
@@ -494,6 +498,126 @@ RectTransform* BuildPlacementControls(Transform* root, Transform* modelContainer
     return RectTransform::Get(bar);
 }
 
+// The sign template of print mode, kept under the inactive model container:
+// a world-space canvas whose first child is the toggle choosing whether the
+// item's roof and walls are printed.
+GameObject* BuildPrintCoverSign(Transform* container)
+{
+    GameObject* sign = GameObject::Create("PrintCoverWorldButton", container);
+    RectTransform* rect = RectTransform::Get(sign);
+    rect->sizeDelta = Vector2(16 * g, 8 * g);
+    rect->pivot = Vector2(0.5f, 0.0f);
+    sign->transform()->localScale = Vector3(0.03f);
+    Canvas* canvas = sign->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::WORLD_SPACE;
+    sign->AddComponent<BillboardBehaviour>();
+    GameObject* toggleObject = WindowStyle::Stretched("Toggle", sign->transform());
+    Image* background = WindowStyle::Fill(toggleObject, Vector4(1.0f), true);
+    Toggle* toggle = toggleObject->AddComponent<Toggle>();
+    toggle->targetGraphic = background;
+    Localized(WindowStyle::Stretched("Label", toggleObject->transform(), 7 * g, 0, g, 0), "vesk_printRoofs",
+              WindowStyle::kLabel, TextAnchor::MIDDLE_LEFT, Vector4(1.0f));
+    Image* graphic = WindowStyle::Fill(Placed("Graphic", toggleObject->transform(), Vector2(0.0f, 0.5f),
+                                              Vector2(g, 0.0f), Vector2(5 * g, 5 * g)),
+                                       Vector4(1.0f));
+    auto* behaviour = sign->AddComponent<PrintCoverWorldButtonBehaviour>();
+    behaviour->yesSprite = Icon("PrintYes", Vector4(0.85f, 1.0f, 0.85f, 1.0f));
+    behaviour->noSprite = Icon("PrintNo", Vector4(1.0f, 0.85f, 0.85f, 1.0f));
+    behaviour->backGround = background;
+    behaviour->graphic = graphic;
+    toggle->SetIsOnWithoutNotify(true);
+    background->color = behaviour->yesColor;
+    graphic->sprite = behaviour->yesSprite;
+    return sign;
+}
+
+// The print panel over the item panel: logo and text toggles, the slab's
+// sliders, the export button and the close control.
+GameObject* BuildPrintPanel(Transform* root, Print3DManager* print, ItemManager* items)
+{
+    GameObject* panel = Placed("Print3DPanel", root, Vector2(0.0f, 1.0f), Vector2(0, -WindowStyle::kBarHeight),
+                               Vector2(48 * g, 1080.0f - WindowStyle::kBarHeight));
+    RectTransform::Get(panel)->anchorMin = Vector2(0.0f, 0.0f);
+    RectTransform::Get(panel)->sizeDelta = Vector2(48 * g, -WindowStyle::kBarHeight);
+    WindowStyle::Fill(panel, WindowStyle::kPanel, true);
+    Localized(Placed("Title", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, -g), Vector2(36 * g, WindowStyle::kTouch)),
+              "vesk_print3D");
+    Button* close = WindowStyle::MakeButton(Placed("ClosePrint3DButton", panel->transform(), Vector2(1.0f, 1.0f),
+                                                   Vector2(-g, -g), Vector2(WindowStyle::kTouch, WindowStyle::kTouch)),
+                                            "X", WindowStyle::Kind::CHROME);
+    float y = -8 * g;
+    auto tab = [&](const std::string& name, const std::string& key) {
+        GameObject* go = Placed(name, panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y),
+                                Vector2(44 * g, WindowStyle::kTouch));
+        y -= WindowStyle::kTouch + 2 * g;
+        Text* caption = nullptr;
+        Toggle* toggle = WindowStyle::MakeTab(go, "", &caption);
+        if (caption)
+            Bind(caption, key);
+        return toggle;
+    };
+    Toggle* logo = tab("LogoVeskToggle", "vesk_printLogo");
+    Toggle* text = tab("Text3DToggle", "vesk_printText");
+    Localized(Placed("SlabLabel", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y), Vector2(44 * g, 4 * g)),
+              "vesk_printSlab");
+    y -= 5 * g;
+    auto slider = [&](const std::string& name, const std::string& key, const std::string& caption) {
+        GameObject* label = Placed(name + "Label", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y),
+                                   Vector2(44 * g, 4 * g));
+        if (key.empty())
+            WindowStyle::Label(label, caption);
+        else
+            Localized(label, key);
+        Slider* s = MakeSlider(Placed(name, panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y - 4 * g),
+                                      Vector2(44 * g, 6 * g)),
+                               0.0f, 1.0f, false);
+        y -= 12 * g;
+        return s;
+    };
+    Slider* width = slider("FloorWidthSlider", "vesk_printSlabWidth", "");
+    Slider* length = slider("FloorLengthSlider", "vesk_printSlabDepth", "");
+    Slider* posX = slider("FloorPosXSlider", "", "X (m)");
+    Slider* posZ = slider("FloorPosZSlider", "", "Z (m)");
+    GameObject* exportObject = Placed("ExportSTLButton", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y),
+                                      Vector2(44 * g, WindowStyle::kTouch));
+    Button* exportButton = CaptionButton(exportObject, "vesk_printExport", WindowStyle::Kind::PRIMARY);
+    SelectExportPathButton* exporter = exportObject->AddComponent<SelectExportPathButton>();
+    exporter->browser = FileDialog::Current();
+
+    print->logoVeskToggle = logo;
+    print->text3DToggle = text;
+    print->floorWidthSlider = width;
+    print->floorLengthSlider = length;
+    print->floorPosXSlider = posX;
+    print->floorPosZSlider = posZ;
+    logo->onValueChanged.AddListener([print](bool on) { print->ToggleLogoVesk(on); });
+    text->onValueChanged.AddListener([print](bool on) { print->ToggleTexto3D(on); });
+    width->onValueChanged.AddListener([print](float v) { print->OnFloorWidthValueChange(v); });
+    length->onValueChanged.AddListener([print](float v) { print->OnFloorLengthValueChange(v); });
+    posX->onValueChanged.AddListener([print](float v) { print->OnFloorPosXValueChange(v); });
+    posZ->onValueChanged.AddListener([print](float v) { print->OnFloorPosZValueChange(v); });
+    exportButton->onClick.AddListener([exporter] { exporter->OpenBrowser(); });
+    close->onClick.AddListener([items] { items->ClosePrint3DPanel(); });
+    panel->SetActive(false);
+    return panel;
+}
+
+// The print toggle in the top bar switches print mode and its panel.
+void WirePrintMode(Transform* topBar, GameObject* printPanel, ItemManager* items)
+{
+    GameObject* go = Placed("Print3DToggle", topBar, Vector2(0.5f), Vector2(-18 * g, 0),
+                            Vector2(20 * g, WindowStyle::kTouch));
+    Text* caption = nullptr;
+    Toggle* toggle = WindowStyle::MakeTab(go, "", &caption);
+    if (caption)
+        Bind(caption, "vesk_print3D");
+    items->print3DToggle = toggle;
+    toggle->onValueChanged.AddListener([items, printPanel](bool on) {
+        items->Print3DModeButton(on);
+        printPanel->SetActive(on);
+    });
+}
+
 } // namespace
 
 void BuildEditorScene()
@@ -680,6 +804,11 @@ void BuildEditorScene()
     for (GameObject* model : models)
         items->itemModels.emplace_back(model);
     items->mapToggle = mapToggle;
+    items->exitButton = exitButton;
+    items->settingsButton = settingsButton;
+    Print3DManager* print = editor->AddComponent<Print3DManager>();
+    print->printCoverWorldButtonPrefab = BuildPrintCoverSign(modelContainer->transform());
+    items->print3DManager = print;
 
     CameraEditor* camera = editor->AddComponent<CameraEditor>();
     camera->perspectiveCamera = perspective;
@@ -697,6 +826,9 @@ void BuildEditorScene()
     // Below the lock and the settings panel, which cover it while open.
     for (Transform* t : {toolBarRect->transform(), items->savingText->transform()})
         t->SetSiblingIndex(lockPanel->transform()->GetSiblingIndex());
+    GameObject* printPanel = BuildPrintPanel(root, print, items);
+    printPanel->transform()->SetSiblingIndex(lockPanel->transform()->GetSiblingIndex());
+    WirePrintMode(topBar->transform(), printPanel, items);
     camera->isOverEditorUI = [itemPanelRect, topBarRect, toolBarRect](Vector2 screen) {
         return (itemPanelRect && itemPanelRect->ContainsScreenPoint(screen))
             || (topBarRect && topBarRect->ContainsScreenPoint(screen))

@@ -7,6 +7,7 @@
 #include "editor/PlacementMath.h"
 #include "editor/items/ItemCatalogue.h"
 #include "editor/items/Item_Info.h"
+#include "editor/print/Print3DManager.h"
 #include "engine/core/Culture.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -506,6 +507,7 @@ void ItemManager::SetItemPanelInteractable(bool on)
         toggle->SetInteractable(on);
     for (Button* button : itemPanel->GetComponentsInChildren<Button>(true))
         button->SetInteractable(on);
+    SetPrintOnlyTogglesInteractable(on, false);
 }
 
 void ItemManager::CreateGhost()
@@ -521,14 +523,18 @@ void ItemManager::CreateGhost()
     if (pickedItem) {
         ghost = Instantiate(pickedItem.get());
         ghost->SetActive(true);
-        SetButtonInteractable(deleteItemButton, true);
-        SetButtonInteractable(duplicateItemButton, true);
+        if (!_bPrint3D) {
+            SetButtonInteractable(deleteItemButton, true);
+            SetButtonInteractable(duplicateItemButton, true);
+        }
     } else {
         if (_spawnIndex < 0 || static_cast<std::size_t>(_spawnIndex) >= itemModels.size() || !itemModels[_spawnIndex])
             throw std::out_of_range("no item model for kind " + std::to_string(_spawnIndex));
         ghost = Instantiate(itemModels[static_cast<std::size_t>(_spawnIndex)].get());
-        SetButtonInteractable(deleteItemButton, false);
-        SetButtonInteractable(duplicateItemButton, false);
+        if (!_bPrint3D) {
+            SetButtonInteractable(deleteItemButton, false);
+            SetButtonInteractable(duplicateItemButton, false);
+        }
     }
     ghost->name = Item_Info::kGhostName;
     _currentGhostItem = ghost;
@@ -579,8 +585,10 @@ void ItemManager::DestroyGhost()
 {
     SetButtonInteractable(rotateLeftButton, false);
     SetButtonInteractable(rotateRightButton, false);
-    SetButtonInteractable(deleteItemButton, false);
-    SetButtonInteractable(duplicateItemButton, false);
+    if (!_bPrint3D) {
+        SetButtonInteractable(deleteItemButton, false);
+        SetButtonInteractable(duplicateItemButton, false);
+    }
     GameObject* ghost = _currentGhostItem.get();
     _currentGhostItem = nullptr;
     _currenGhostBehaviour = nullptr;
@@ -611,9 +619,24 @@ void ItemManager::DestroyGhost()
         for (Button* button : itemPanel->GetComponentsInChildren<Button>(true))
             button->SetInteractable(true);
     }
+    SetPrintOnlyTogglesInteractable(true, true);
 }
 
 void ItemManager::CancelGhost()
+{
+    // An unplaced logo or text ghost switches its toggle off with it.
+    if (_bPrint3D && !pickedItem && _currentGhostItem)
+        if (Item_Info* info = _currentGhostItem->GetComponent<Item_Info>())
+            if (Print3DManager* print = PrintManager()) {
+                if (info->itemType == ::ItemType::LOGO_VESK)
+                    print->CancelLogoSpawn();
+                else if (info->itemType == ::ItemType::TEXTO_3D)
+                    print->Cancel3DTextSpawn();
+            }
+    EndGhost();
+}
+
+void ItemManager::EndGhost()
 {
     ForceInvisibleVisibility();
     DestroyGhost();
@@ -695,6 +718,15 @@ void ItemManager::DropNewItem()
     info->SetIDs(guid, "");
     info->CreateChildObjects();
     itemDictionary.Add(guid, item);
+    if (info->itemType == ::ItemType::LOGO_VESK || info->itemType == ::ItemType::TEXTO_3D) {
+        if (Print3DManager* print = PrintManager()) {
+            if (info->itemType == ::ItemType::LOGO_VESK)
+                print->LogoVesk(item);
+            else
+                print->Text3D(item);
+        }
+        EndGhost(); // the toggle stays on: its object now exists
+    }
 }
 
 void ItemManager::TrySetParentFromParentId(GameObject* item)
@@ -844,4 +876,116 @@ Routine ItemManager::SaveMessage()
     co_await WaitForSeconds(kSaveNoticeSeconds);
     if (savingText)
         savingText->SetActive(false);
+}
+
+// ---------------------------------------------------------------------------
+// Print mode
+// ---------------------------------------------------------------------------
+
+Print3DManager* ItemManager::PrintManager() const
+{
+    return print3DManager ? print3DManager.get() : Print3DManager::Instance();
+}
+
+// Print mode's logo and text toggles go with the item panel's controls.
+void ItemManager::SetPrintOnlyTogglesInteractable(bool on, bool refresh)
+{
+    if (!_bPrint3D)
+        return;
+    Print3DManager* print = PrintManager();
+    if (!print)
+        return;
+    for (Toggle* toggle : {print->logoVeskToggle.get(), print->text3DToggle.get()}) {
+        if (!toggle)
+            continue;
+        toggle->SetInteractable(on);
+        GameObject* go = toggle->gameObject();
+        if (refresh && go->activeSelf()) {
+            go->SetActive(false);
+            go->SetActive(true);
+        }
+    }
+}
+
+void ItemManager::SetPrintLocks(bool locked)
+{
+    for (const Ref<Button>* button : {&exitButton, &settingsButton, &saveButton, &visibilityButton, &stopButton,
+                                      &playButton})
+        SetButtonInteractable(*button, !locked);
+    if (mapToggle)
+        mapToggle->SetInteractable(!locked);
+}
+
+void ItemManager::Print3DModeButton(bool on)
+{
+    if (on == _bPrint3D)
+        return;
+    // Nothing picked stays hidden and no ghost crosses the switch.
+    CancelGhost();
+    Print3DManager* print = PrintManager();
+    if (on) {
+        _bPrint3D = true;
+        StopAnimations();
+        if (_currentVisibility == Visibility::TRANSPARENT) {
+            ItemVisibility();
+            ItemVisibility();
+        } else if (_currentVisibility == Visibility::INVISIBLE) {
+            ItemVisibility();
+        }
+        SetPrintLocks(true);
+
+        _temp3DPrintDict.Clear();
+        _print3DEntryLayers.clear();
+        std::vector<GameObject*> buildings;
+        const int parked = Layers::NameToLayer("Default");
+        for (const ItemDictionary::Entry& entry : itemDictionary) {
+            GameObject* item = entry.item.get();
+            if (!item)
+                continue;
+            _temp3DPrintDict.Add(entry.key, item);
+            std::vector<Transform*> pending{item->transform()};
+            while (!pending.empty()) {
+                Transform* t = pending.back();
+                pending.pop_back();
+                _print3DEntryLayers.emplace_back(Ref<GameObject>(t->gameObject()), t->gameObject()->layer);
+                for (int i = 0; i < t->childCount(); ++i)
+                    pending.push_back(t->GetChild(i));
+            }
+            Print3DManager::SetLayerRecursively(item, parked);
+            if (const Item_Info* info = item->GetComponent<Item_Info>())
+                switch (info->itemType) {
+                case ::ItemType::EDIFICIO:
+                case ::ItemType::GRUA_BI_APOYADA:
+                case ::ItemType::GRUA_COLGADA:
+                case ::ItemType::GRUA_MONOVIGA:
+                case ::ItemType::CART: buildings.push_back(item); break;
+                default: break;
+                }
+        }
+        itemDictionary.Clear();
+        if (print)
+            print->Initialize(buildings);
+        return;
+    }
+
+    _bPrint3D = false;
+    SetPrintLocks(false);
+    for (const ItemDictionary::Entry& entry : _temp3DPrintDict)
+        if (GameObject* item = entry.item.get(); item && !itemDictionary.ContainsKey(entry.key))
+            itemDictionary.Add(entry.key, item);
+    for (const auto& [object, layer] : _print3DEntryLayers)
+        if (GameObject* go = object.get())
+            go->layer = layer;
+    _print3DEntryLayers.clear();
+    _temp3DPrintDict.Clear();
+    if (print)
+        print->Close();
+}
+
+void ItemManager::ClosePrint3DPanel()
+{
+    if (print3DToggle)
+        print3DToggle->SetIsOn(false);
+    else
+        Print3DModeButton(false);
 }

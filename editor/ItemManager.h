@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Button;
@@ -22,6 +23,7 @@ class GameObject;
 class GeneralManager;
 class Image;
 class Material;
+class Print3DManager;
 class Routine;
 class Sprite;
 class Text;
@@ -77,6 +79,10 @@ public:
     std::shared_ptr<Sprite> invisibleIcon;
     Ref<Button> saveButton;
     Ref<GameObject> savingText;
+    Ref<Print3DManager> print3DManager;
+    Ref<Toggle> print3DToggle;
+    Ref<Button> exitButton;
+    Ref<Button> settingsButton;
 
     // Where identifiers get their randomness: 64 uniformly random bits a
     // call. A seeded generator unless a test puts its own in place.
@@ -163,6 +169,19 @@ public:
     // The records a save would write now, in table order.
     ItemSaveDictionary BuildSaveDictionary() const;
 
+    // ---- print mode ----
+    // On: ends any ghost, stops the animations, shows the covers, locks the
+    // controls print mode has no use for, parks every item (on the layer
+    // "Default", so it cannot be picked) and starts print mode with the
+    // buildings, crane halls and carts. Off: the reverse; every parked
+    // object gets back the layer it had on entry.
+    void Print3DModeButton(bool on);
+    // The print panel's close control: switches the print toggle off.
+    void ClosePrint3DPanel();
+    bool Print3D() const { return _bPrint3D; }
+    // The layout's items while print mode is on.
+    const ItemDictionary& Print3DItemDictionary() const { return _temp3DPrintDict; }
+
     // The per-frame dispatch (public so that its cost can be measured alone).
     void Update() override;
     // ApplyParameters on every item, in table order.
@@ -205,6 +224,10 @@ private:
     void SetItemPanelInteractable(bool on);
     void HideEditPanel();
     bool CastFloor(Vector3& hit) const;
+    Print3DManager* PrintManager() const;
+    void SetPrintOnlyTogglesInteractable(bool on, bool refresh);
+    void SetPrintLocks(bool locked);
+    void EndGhost();
 
     std::vector<ItemSaveDictionary::Entry> _unspawnedRecords;
     EditorMode _currentMode = EditorMode::MOVE;
@@ -225,4 +248,8 @@ private:
     bool _bRotateRightPressed = false;
     Ref<GameObject> _currentPin1;
     Ref<GameObject> _currentPin2;
+    bool _bPrint3D = false;
+    ItemDictionary _temp3DPrintDict;
+    // Every object of the parked items with the layer it had on entry.
+    std::vector<std::pair<Ref<GameObject>, int>> _print3DEntryLayers;
 };

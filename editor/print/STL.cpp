@@ -7,6 +7,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/GameObject.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,9 @@
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
+#endif
+#if defined(__linux__)
+#include <fcntl.h>
 #endif
 
 namespace {
@@ -47,7 +51,6 @@ public:
         }
         if (!_file)
             throw std::system_error(errno, std::generic_category(), "cannot create " + _path.string());
-        _buffer.reserve(kBufferSize);
     }
 
     ~TemporaryFile()
@@ -63,34 +66,45 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    void PutZeros(std::size_t count) { _buffer.insert(_buffer.end(), count, 0); FlushIfFull(); }
-
-    void PutU16(std::uint16_t value)
+    // Room for `count` bytes at the end of the buffer (count <= kBufferSize),
+    // which the caller fills at once.
+    unsigned char* Reserve(std::size_t count)
     {
-        _buffer.push_back(static_cast<unsigned char>(value));
-        _buffer.push_back(static_cast<unsigned char>(value >> 8));
+        if (_used + count > _buffer.size())
+            Flush();
+        unsigned char* at = _buffer.data() + _used;
+        _used += count;
+        return at;
     }
+
+    void PutZeros(std::size_t count) { std::memset(Reserve(count), 0, count); }
+    void PutU32(std::uint32_t value) { PutU32(Reserve(4), value); }
 
     // Little-endian whatever the host's byte order.
-    void PutU32(std::uint32_t value)
+    static unsigned char* PutU32(unsigned char* at, std::uint32_t value)
     {
-        for (int shift = 0; shift < 32; shift += 8)
-            _buffer.push_back(static_cast<unsigned char>(value >> shift));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &value, 4);
+        } else {
+            for (int shift = 0; shift < 32; shift += 8)
+                *at++ = static_cast<unsigned char>(value >> shift);
+            return at;
+        }
+        return at + 4;
     }
 
-    void PutVector(const Vector3& v)
+    static unsigned char* PutVector(unsigned char* at, const Vector3& v)
     {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &v[0], 12);
+            return at + 12;
+        }
         for (int i = 0; i < 3; ++i) {
             std::uint32_t bits;
             std::memcpy(&bits, &v[i], sizeof bits);
-            PutU32(bits);
+            at = PutU32(at, bits);
         }
-    }
-
-    void FlushIfFull()
-    {
-        if (_buffer.size() >= kBufferSize)
-            Flush();
+        return at;
     }
 
     // Writes everything out to the disk, closes the file and moves it onto
@@ -114,19 +128,33 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBufferSize = 1 << 16;
+    static constexpr std::size_t kBufferSize = 1 << 20;
+    static constexpr std::size_t kWritebackStep = 2 << 20;
 
     void Flush()
     {
-        if (!_buffer.empty() && std::fwrite(_buffer.data(), 1, _buffer.size(), _file) != _buffer.size())
+        if (_used != 0 && std::fwrite(_buffer.data(), 1, _used, _file) != _used)
             throw std::system_error(errno, std::generic_category(), "cannot write " + _path.string());
-        _buffer.clear();
+        _written += _used;
+        _used = 0;
+#if defined(__linux__)
+        // Start the disk writing what is complete while the rest is encoded,
+        // so the flush before the rename has little left to wait for.
+        if (_written - _started >= kWritebackStep && std::fflush(_file) == 0) {
+            ::sync_file_range(fileno(_file), static_cast<off_t>(_started), static_cast<off_t>(_written - _started),
+                              SYNC_FILE_RANGE_WRITE);
+            _started = _written;
+        }
+#endif
     }
 
     std::filesystem::path _target;
     std::filesystem::path _path;
     std::FILE* _file = nullptr;
-    std::vector<unsigned char> _buffer;
+    std::vector<unsigned char> _buffer = std::vector<unsigned char>(kBufferSize);
+    std::size_t _used = 0;
+    std::uint64_t _written = 0; // bytes handed to the file
+    std::uint64_t _started = 0; // bytes whose writing to the disk was started
     bool _committed = false;
 };
 
@@ -169,11 +197,11 @@ bool WriteBinary(const std::vector<std::shared_ptr<const Mesh>>& meshes, const s
         return false;
     }
     try {
-        std::uint64_t indexCount = 0;
+        // Whole triples of each submesh: exactly the facets written below.
+        std::uint64_t triangleCount = 0;
         for (const auto& mesh : meshes)
             for (int s = 0; s < mesh->subMeshCount(); ++s)
-                indexCount += mesh->GetTriangles(s).size();
-        std::uint64_t triangleCount = indexCount / 3;
+                triangleCount += mesh->GetTriangles(s).size() / 3;
         if (triangleCount > std::numeric_limits<std::uint32_t>::max())
             throw std::length_error("too many triangles for one binary STL file: " + std::to_string(triangleCount));
 
@@ -186,6 +214,9 @@ bool WriteBinary(const std::vector<std::shared_ptr<const Mesh>>& meshes, const s
         for (std::size_t m = 0; m < meshes.size(); ++m) {
             const Mesh& mesh = *meshes[m];
             const Matrix4 toFile = mirrorX * matrices[m];
+            // A transform that mirrors turns the faces inside out; only then
+            // is each triangle's order reversed to keep it facing outward.
+            const bool mirrors = glm::determinant(glm::mat3(toFile)) < 0.0f;
             world.resize(mesh.vertices.size());
             for (std::size_t v = 0; v < world.size(); ++v)
                 world[v] = Vector3(toFile * Vector4(mesh.vertices[v], 1.0f));
@@ -198,20 +229,21 @@ bool WriteBinary(const std::vector<std::shared_ptr<const Mesh>>& meshes, const s
                             throw std::out_of_range("mesh \"" + mesh.name + "\": triangle index "
                                 + std::to_string(indices[k]) + " outside its " + std::to_string(world.size())
                                 + " vertices");
-                    const Vector3& a = world[static_cast<std::size_t>(indices[i])];
-                    const Vector3& b = world[static_cast<std::size_t>(indices[i + 1])];
-                    const Vector3& c = world[static_cast<std::size_t>(indices[i + 2])];
-                    // Written as c, b, a: the mirror flips the winding, the
-                    // reversal flips it back.
-                    Vector3 normal = glm::cross(b - c, a - c);
+                    const Vector3& v0 = world[static_cast<std::size_t>(indices[i])];
+                    const Vector3& v1 = world[static_cast<std::size_t>(indices[i + 1])];
+                    const Vector3& v2 = world[static_cast<std::size_t>(indices[i + 2])];
+                    const Vector3& first = mirrors ? v2 : v0;
+                    const Vector3& third = mirrors ? v0 : v2;
+                    // The right-hand normal of the vertices in written order.
+                    Vector3 normal = glm::cross(v1 - first, third - first);
                     float length = glm::length(normal);
                     normal = length <= kMinNormalLength ? Vector3(0.0f) : normal / length;
-                    file.PutVector(normal);
-                    file.PutVector(c);
-                    file.PutVector(b);
-                    file.PutVector(a);
-                    file.PutU16(0);
-                    file.FlushIfFull();
+                    unsigned char* at = file.Reserve(kFacetSize);
+                    at = TemporaryFile::PutVector(at, normal);
+                    at = TemporaryFile::PutVector(at, first);
+                    at = TemporaryFile::PutVector(at, v1);
+                    at = TemporaryFile::PutVector(at, third);
+                    at[0] = at[1] = 0; // attribute
                 }
             }
         }

@@ -15,8 +15,10 @@ public:
     // Collects, in the order of `objects`, each object's mesh filters and then
     // its skinned mesh renderers (component order; children are not looked
     // at; skinned meshes in their current pose) and writes all their triangles
-    // to `filePath` in world space with x negated, each triangle's vertices in
-    // reverse index order so the mirrored faces keep their outward winding.
+    // to `filePath` in world space with x negated. A triangle whose full
+    // transform (object to file) mirrors is written in reverse index order,
+    // any other in its own order, so every face keeps its outward winding.
+    // The header counts the whole index triples of each submesh.
     // The normal of a facet is the unit right-hand normal of its written
     // vertices, or (0, 0, 0) when the cross product is 1e-5 long or shorter.
     //

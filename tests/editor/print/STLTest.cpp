@@ -5,6 +5,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/PrimitiveFactory.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
@@ -346,3 +347,38 @@ TEST_F(STLTest, TextFormIsRefused)
 }
 
 } // namespace
+
+TEST_F(STLTest, EveryPartFacesOutwardWhateverItsTransformMirrors)
+{
+    struct Case {
+        Vector3 scale;
+        bool inPrintContainer;
+    };
+    for (const Case& c : {Case{{1, 1, 1}, false}, Case{{-1, 1, 1}, false}, Case{{-1, -1, 1}, false},
+                          Case{{-2, 1, -1}, false}, Case{{-1, -1, -1}, false}, Case{{1, 1, 1}, true},
+                          Case{{-1, 1, 1}, true}, Case{{3, -1, 2}, true}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale.x << " " << c.scale.y << " " << c.scale.z
+                                        << (c.inPrintContainer ? " in the print container" : ""));
+        GameObject* cube = PrimitiveFactory::CreateCube();
+        cube->transform()->localScale = c.scale;
+        cube->transform()->localPosition = Vector3(4, 1, -2);
+        GameObject* container = nullptr;
+        if (c.inPrintContainer) {
+            container = GameObject::Create("PrintContainer");
+            cube->transform()->SetParent(container->transform(), true);
+            container->transform()->SetEulerAngles(Vector3(90, 0, 0));
+            container->transform()->localScale = Vector3(-1, 1, -1);
+        }
+        StlFile f = ExportAndRead({cube});
+        ASSERT_EQ(f.count, 12u);
+        Vector3 centre(0.0f);
+        for (const Facet& facet : f.facets)
+            for (const Vector3& v : facet.v)
+                centre += v / 36.0f;
+        for (const Facet& facet : f.facets) {
+            const Vector3 mid = (facet.v[0] + facet.v[1] + facet.v[2]) / 3.0f;
+            EXPECT_GT(glm::dot(facet.normal, mid - centre), 0.0f) << "a face points into its part";
+        }
+        DestroyImmediate(container ? container : cube);
+    }
+}
