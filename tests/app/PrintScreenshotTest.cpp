@@ -1,3 +1,5 @@
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "tests/app/EditorWindowFixture.h"
 #include "tests/editor/print/StlReadBack.h"
 
@@ -141,7 +143,17 @@ TEST_F(PrintScreenshotTest, APrintModelWithLogoTextAndSignIsExportedClosed)
     expected.replace(expected.find("{0}"), 3, file.string());
     EXPECT_EQ(notice->confirmationMessageReference->text(), expected);
     const StlReadBack stl = StlReadBack::Read(file);
-    EXPECT_EQ(stl.count, 4u * 12u); // slab, building, logo and text stand-ins
+    // The slab and the building are boxes; the logo and the text are their
+    // own closed meshes.
+    auto triangles = [](GameObject* item) {
+        std::size_t n = 0;
+        for (MeshFilter* f : item->GetComponentsInChildren<MeshFilter>())
+            if (f->sharedMesh)
+                n += f->sharedMesh->triangles().size() / 3;
+        return n;
+    };
+    EXPECT_EQ(stl.count, 2u * 12u + triangles(print->LogoVesk()) + triangles(print->Text3D()));
+    EXPECT_EQ(stl.UnpairedEdges(), 0);
     EXPECT_EQ(stl.size, 84u + 50u * stl.count);
     EXPECT_GT(stl.SignedVolume(), 0.0);
     Click(notice->buttonAccept->transform()->parent()->gameObject());
