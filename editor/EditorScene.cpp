@@ -6,6 +6,7 @@
 #include "editor/GridOverlay.h"
 #include "editor/ItemManager.h"
 #include "editor/LoadImageButton.h"
+#include "editor/SceneParts.h"
 #include "editor/SetMapSizeFromReference.h"
 #include "editor/SettingsPanelLoad.h"
 #include "editor/items/ItemCatalogue.h"
@@ -36,55 +37,16 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "services/localization/LocalizedTextSimple.h"
 #include "services/look/WindowStyle.h"
 
 #include <array>
 #include <functional>
 
+using namespace SceneParts;
+
 namespace {
 
 constexpr float g = WindowStyle::kGrid;
-
-// A box at a corner-anchored place of its parent: anchor and pivot at
-// (ax, ay), offset (x, y), size (w, h), in canvas units.
-GameObject* Placed(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
-{
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = RectTransform::Get(go);
-    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-    rt->anchoredPosition = offset;
-    rt->sizeDelta = size;
-    return go;
-}
-
-Text* Localized(GameObject* go, const std::string& key, float size = WindowStyle::kLabel,
-                TextAnchor anchor = TextAnchor::MIDDLE_LEFT, Vector4 color = WindowStyle::kText)
-{
-    Text* label = WindowStyle::Label(go, "", size, anchor, color);
-    auto* binder = go->AddComponent<LocalizedTextSimple>();
-    binder->key = key;
-    binder->InicializacionManual();
-    binder->UpdateLanguage(); // the editor scene has no start-up publication of its own
-    return label;
-}
-
-void Bind(Text* label, const std::string& key)
-{
-    auto* binder = label->gameObject()->AddComponent<LocalizedTextSimple>();
-    binder->key = key;
-    binder->InicializacionManual();
-    binder->UpdateLanguage();
-}
-
-Button* CaptionButton(GameObject* go, const std::string& key, WindowStyle::Kind kind)
-{
-    Button* button = WindowStyle::MakeButton(go, "", kind);
-    if (Transform* caption = go->transform()->Find("Text")) {
-        Bind(caption->gameObject()->GetComponent<Text>(), key);
-    }
-    return button;
-}
 
 // The caption of a control in the editor's narrow columns and bars: at body
 // size throughout, so that a row of controls reads as one.
@@ -364,32 +326,9 @@ void BuildCatalogue(GameObject* catalogue, ItemManager* items)
     categories->SetCategoryButtons();
 }
 
-std::shared_ptr<Material> Tinted(const std::string& name, Color color)
-{
-    auto material = std::make_shared<Material>(name);
-    material->color = color;
-    material->SetTransparent(color.a < 1.0f);
-    return material;
-}
-
-// A measuring pin: a slim post with a head, without collision volumes, kept
-// under the inactive `container` as a model.
-GameObject* Pin(const std::string& name, Transform* container, Color color)
-{
-    auto material = Tinted(name, color);
-    GameObject* pin = GameObject::Create(name, container);
-    GameObject* post = PrimitiveFactory::CreateCube("Post", pin->transform());
-    DestroyImmediate(post->GetComponent<BoxCollider>());
-    post->transform()->localPosition = Vector3(0.0f, 0.75f, 0.0f);
-    post->transform()->localScale = Vector3(0.08f, 1.5f, 0.08f);
-    post->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
-    GameObject* head = PrimitiveFactory::CreateCube("Head", pin->transform());
-    DestroyImmediate(head->GetComponent<BoxCollider>());
-    head->transform()->localPosition = Vector3(0.0f, 1.6f, 0.0f);
-    head->transform()->localScale = Vector3(0.3f);
-    head->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
-    return pin;
-}
+// The editor's measuring pins are slim; the models are kept under the
+// inactive model container.
+constexpr PinShape kPinShape{1.5f, 0.08f, 1.6f, 0.3f};
 
 // The placement tool bar along the bottom right of the item panel (modes,
 // snapping, turning, covers, animations, saving), the measured distance, the
@@ -472,8 +411,8 @@ RectTransform* BuildPlacementControls(Transform* root, Transform* modelContainer
     items->pinDistanceText = distance;
     items->ghostMaterial = Tinted("Ghost", Color(0.25f, 0.55f, 0.95f, 0.55f));
     items->ghostErrorMaterial = Tinted("GhostError", Color(0.95f, 0.2f, 0.2f, 0.55f));
-    items->pinVerde = Pin("PinGreen", modelContainer, Color(0.1f, 0.75f, 0.2f, 1.0f));
-    items->pinRojo = Pin("PinRed", modelContainer, Color(0.85f, 0.1f, 0.1f, 1.0f));
+    items->pinVerde = Pin("PinGreen", modelContainer, Tinted("PinGreen", Color(0.1f, 0.75f, 0.2f, 1.0f)), kPinShape);
+    items->pinRojo = Pin("PinRed", modelContainer, Tinted("PinRed", Color(0.85f, 0.1f, 0.1f, 1.0f)), kPinShape);
     playIcon->sprite = items->playSprite;
 
     move->SetIsOnWithoutNotify(true);
