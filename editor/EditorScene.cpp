@@ -2,6 +2,7 @@
 
 #include "editor/CameraEditor.h"
 #include "editor/CategoryManager.h"
+#include "editor/FloorBuilder.h"
 #include "editor/GeneralManager.h"
 #include "editor/GridOverlay.h"
 #include "editor/ItemManager.h"
@@ -16,7 +17,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveFactory.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Destroy.h"
@@ -438,22 +438,16 @@ RectTransform* BuildPlacementControls(Transform* root, Transform* modelContainer
 void BuildEditorScene()
 {
     // ---- world ----
-    auto floorMaterial = std::make_shared<Material>("Floor");
-    auto edgeMaterial = std::make_shared<Material>("FloorEdges");
-    edgeMaterial->color = Color(0.22f, 0.24f, 0.27f);
     auto gridMaterial = std::make_shared<Material>("Grid");
 
     // The floor: a unit cube centred on its object, top face at y = 0; SetMap
     // scales it to the map.
     GameObject* floorRoot = GameObject::Create("FloorRoot");
     floorRoot->transform()->localPosition = Vector3(0.0f, -0.5f, 0.0f);
-    GameObject* floor = PrimitiveFactory::CreateCube("Floor", floorRoot->transform());
-    floor->layer = Layers::NameToLayer("Floor");
-    floor->GetComponent<MeshRenderer>()->SetSharedMaterial(floorMaterial);
-    GameObject* subFloor = PrimitiveFactory::CreateCube("SubFloor", floorRoot->transform());
-    DestroyImmediate(subFloor->GetComponent<BoxCollider>());
-    subFloor->transform()->localPosition = Vector3(0.0f, -0.02f, 0.0f);
-    subFloor->GetComponent<MeshRenderer>()->SetSharedMaterial(edgeMaterial);
+    const BuiltFloor built = BuildFloor(floorRoot->transform(), 0.0f, -0.02f);
+    GameObject* floor = built.floor;
+    GameObject* subFloor = built.subFloor;
+    const std::shared_ptr<Material> floorMaterial = built.floorMaterial;
 
     // The camera's invisible catch plane, far beyond any map.
     GameObject* catchPlane = GameObject::Create("CameraMoveFloor");

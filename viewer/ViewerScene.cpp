@@ -1,18 +1,14 @@
 #include "viewer/ViewerScene.h"
 
+#include "editor/FloorBuilder.h"
 #include "editor/SceneParts.h"
 #include "editor/items/ItemModelRegistry.h"
 #include "editor/items/ItemScene.h"
 #include "engine/ar/ARSession.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/PrimitiveFactory.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -108,22 +104,14 @@ void BuildViewerScene()
     ItemScene::viewerItemScene = []() -> ItemScene* { return GeneralManagerUser::Instance(); };
 
     // ---- world ----
-    auto floorMaterial = std::make_shared<Material>("Floor");
-    auto edgeMaterial = std::make_shared<Material>("FloorEdges");
-    edgeMaterial->color = Color(0.22f, 0.24f, 0.27f);
-
     // The floor group carries the floor and its edges (and, in AR mode, the
     // items). The floor is a unit cube whose top face lies at y = 0; SetMap
     // scales it to the map.
     GameObject* floorGroup = GameObject::Create("FloorGroup");
-    GameObject* floor = PrimitiveFactory::CreateCube("Floor", floorGroup->transform());
-    floor->transform()->localPosition = Vector3(0.0f, -0.5f, 0.0f);
-    floor->layer = Layers::NameToLayer("Floor");
-    floor->GetComponent<MeshRenderer>()->SetSharedMaterial(floorMaterial);
-    GameObject* subFloor = PrimitiveFactory::CreateCube("SubFloor", floorGroup->transform());
-    DestroyImmediate(subFloor->GetComponent<BoxCollider>());
-    subFloor->transform()->localPosition = Vector3(0.0f, -0.52f, 0.0f);
-    subFloor->GetComponent<MeshRenderer>()->SetSharedMaterial(edgeMaterial);
+    const BuiltFloor built = BuildFloor(floorGroup->transform(), -0.5f, -0.52f);
+    GameObject* floor = built.floor;
+    GameObject* subFloor = built.subFloor;
+    const std::shared_ptr<Material> floorMaterial = built.floorMaterial;
 
     GameObject* arContainer = GameObject::Create("ARContainer");
     arContainer->transform()->localScale = Vector3(1.0f);
