@@ -4,6 +4,7 @@
 #include "editor/GridOverlay.h"
 #include "editor/ItemManager.h"
 #include "editor/LayoutMap.h"
+#include "editor/SceneSession.h"
 #include "editor/StoredLayout.h"
 #include "editor/items/Item_Info.h"
 #include "engine/input/Input.h"
@@ -21,7 +22,6 @@
 #include "services/database/DataService.h"
 #include "services/database/DatabaseManager.h"
 #include "services/hub/Managers.h"
-#include "services/loader/LoaderManager.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/messages/MessageManager.h"
 #include "services/session/SessionManager.h"
@@ -71,13 +71,7 @@ DataService* GeneralManager::Data() const
     return hub && hub->database ? hub->database->dataservice.get() : nullptr;
 }
 
-Configuracion* GeneralManager::Current() const
-{
-    Managers* hub = Managers::instance.get();
-    if (!hub || !hub->sessionManager || !hub->sessionManager->currentConfiguracion)
-        return nullptr;
-    return &*hub->sessionManager->currentConfiguracion;
-}
+Configuracion* GeneralManager::Current() const { return CurrentConfiguration(); }
 
 bool GeneralManager::HasLayoutRecord() const { return ::HasLayoutRecord(Current()); }
 
@@ -480,14 +474,7 @@ void GeneralManager::InfoPanel(bool bActive)
         infoPanel->SetActive(bActive);
 }
 
-void GeneralManager::ExitEditor()
-{
-    Managers* hub = Managers::instance.get();
-    if (hub && hub->loader)
-        hub->loader->LoadScene("Loading");
-    else
-        Log::Error("The editor cannot be left: the scene has no loader.");
-}
+void GeneralManager::ExitEditor() { BackToLoading("editor"); }
 
 void GeneralManager::RenameCustomLine(CustomLineData& customLine, const std::string& newName)
 {

@@ -8,10 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#include "services/hub/Managers.h"
-#include "services/loader/LoaderManager.h"
-#include "services/session/SessionManager.h"
 #include "editor/LayoutMap.h"
+#include "editor/SceneSession.h"
 #include "editor/StoredLayout.h"
 #include "viewer/CameraViewer.h"
 #include "viewer/ItemManagerUser.h"
@@ -20,14 +18,7 @@
 
 void GeneralManagerUser::Awake() { Open(); }
 
-const Configuracion* GeneralManagerUser::Current() const
-{
-    Managers* hub = Managers::instance.get();
-    SessionManager* sessions = hub ? hub->sessionManager.get() : nullptr;
-    if (!sessions || !sessions->CurrentConfiguracion())
-        return nullptr;
-    return &*sessions->CurrentConfiguracion();
-}
+const Configuracion* GeneralManagerUser::Current() const { return CurrentConfiguration(); }
 
 void GeneralManagerUser::Open()
 {
@@ -108,14 +99,7 @@ void GeneralManagerUser::InfoPanel(bool active)
         infoPanel->SetActive(active);
 }
 
-void GeneralManagerUser::ExitViewer()
-{
-    Managers* hub = Managers::instance.get();
-    if (hub && hub->loader)
-        hub->loader->LoadScene("Loading");
-    else
-        Log::Error("The viewer cannot be left: the scene has no loader.");
-}
+void GeneralManagerUser::ExitViewer() { BackToLoading("viewer"); }
 
 Routine GeneralManagerUser::CheckARAvariability()
 {
