@@ -8,6 +8,7 @@
 #include "editor/PlacementMath.h"
 #include "editor/PlayButtonColors.h"
 #include "editor/VisibilityCycle.h"
+#include "editor/items/ForEachItemInfo.h"
 #include "editor/items/ItemCatalogue.h"
 #include "editor/items/Item_Info.h"
 #include "engine/core/Time.h"
@@ -89,18 +90,12 @@ void ItemManager::StopAnimations()
     if (playButtonImage && playSprite)
         playButtonImage->sprite = playSprite;
     SetPlayColors(grayToggle);
-    for (const ItemDictionary::Entry& entry : itemDictionary)
-        if (GameObject* item = entry.item.get())
-            if (Item_Info* info = item->GetComponent<Item_Info>())
-                info->StopAnimations();
+    ForEachItemInfo(itemDictionary, [](Item_Info& info) { info.StopAnimations(); });
 }
 
 void ItemManager::UpdateAllItems()
 {
-    for (const ItemDictionary::Entry& entry : itemDictionary)
-        if (GameObject* item = entry.item.get())
-            if (Item_Info* info = item->GetComponent<Item_Info>())
-                info->ApplyParameters();
+    ForEachItemInfo(itemDictionary, [](Item_Info& info) { info.ApplyParameters(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -721,10 +716,7 @@ void ItemManager::ShowVisibilityIcon()
 
 void ItemManager::CoversVisibilityOnAll(Visibility visibility)
 {
-    for (const ItemDictionary::Entry& entry : itemDictionary)
-        if (GameObject* item = entry.item.get())
-            if (Item_Info* info = item->GetComponent<Item_Info>())
-                info->CoversVisibility(visibility);
+    ForEachItemInfo(itemDictionary, [visibility](Item_Info& info) { info.CoversVisibility(visibility); });
 }
 
 void ItemManager::ItemVisibility()
@@ -771,10 +763,7 @@ void ItemManager::PlayAnimations()
     if (playButtonImage)
         playButtonImage->sprite = _bAnimationsPlaying ? pauseSprite : playSprite;
     SetPlayColors(orangeToggle);
-    for (const ItemDictionary::Entry& entry : itemDictionary)
-        if (GameObject* item = entry.item.get())
-            if (Item_Info* info = item->GetComponent<Item_Info>())
-                info->PlayAnimations(_bAnimationsPlaying);
+    ForEachItemInfo(itemDictionary, [this](Item_Info& info) { info.PlayAnimations(_bAnimationsPlaying); });
 }
 
 ItemSaveDictionary ItemManager::BuildSaveDictionary() const

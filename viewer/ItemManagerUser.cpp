@@ -3,6 +3,7 @@
 #include "editor/PinDistance.h"
 #include "editor/PlayButtonColors.h"
 #include "editor/VisibilityCycle.h"
+#include "editor/items/ForEachItemInfo.h"
 #include "editor/items/Item_Info.h"
 #include "editor/items/StoredItemSpawner.h"
 #include "engine/input/Input.h"
@@ -20,15 +21,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "viewer/CameraViewer.h"
-
-template <class F>
-void ItemManagerUser::ForEachItem(F&& f)
-{
-    for (const ItemDictionary::Entry& entry : _itemDictionary)
-        if (GameObject* item = entry.item.get())
-            if (Item_Info* info = item->GetComponent<Item_Info>())
-                f(*info);
-}
 
 void ItemManagerUser::InitializeItemDictionary() { _itemDictionary.Clear(); }
 
@@ -61,7 +53,7 @@ void ItemManagerUser::ItemVisibility()
     if (visibilityButton)
         visibilityButton->sprite = VisibilityIcon(_currentVisibility, visibleIcon, transparentIcon, invisibleIcon);
     const Visibility v = _currentVisibility;
-    ForEachItem([v](Item_Info& info) { info.CoversVisibility(v); });
+    ForEachItemInfo(_itemDictionary, [v](Item_Info& info) { info.CoversVisibility(v); });
 }
 
 void ItemManagerUser::SetPlayButtonColors(bool running)
@@ -79,19 +71,19 @@ void ItemManagerUser::PlayAnimations()
     _bAnimationsPlaying = !_bAnimationsPlaying;
     SetPlayButtonColors(_bAnimationsPlaying);
     const bool play = _bAnimationsPlaying;
-    ForEachItem([play](Item_Info& info) { info.PlayAnimations(play); });
+    ForEachItemInfo(_itemDictionary, [play](Item_Info& info) { info.PlayAnimations(play); });
 }
 
 void ItemManagerUser::StopAnimations()
 {
     _bAnimationsPlaying = false;
     SetPlayButtonColors(false);
-    ForEachItem([](Item_Info& info) { info.StopAnimations(); });
+    ForEachItemInfo(_itemDictionary, [](Item_Info& info) { info.StopAnimations(); });
 }
 
 void ItemManagerUser::UpdateAllItems()
 {
-    ForEachItem([](Item_Info& info) { info.ApplyParameters(); });
+    ForEachItemInfo(_itemDictionary, [](Item_Info& info) { info.ApplyParameters(); });
 }
 
 void ItemManagerUser::ResetLabels()
