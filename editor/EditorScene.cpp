@@ -488,15 +488,8 @@ void BuildEditorScene()
     std::vector<GameObject*> models = ItemModelRegistry::BuildItemModels(modelContainer->transform());
 
     // ---- UI ----
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    GameObject* canvasObject = GameObject::Create("EditorCanvas");
-    RectTransform::Get(canvasObject);
-    Canvas* canvas = canvasObject->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
-    canvas->scaleWithScreenSize = true;
-    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
-    canvas->matchWidthOrHeight = 0.5f;
-    Transform* root = canvasObject->transform();
+    Canvas* canvas = ScreenCanvas("EditorCanvas");
+    Transform* root = canvas->gameObject()->transform();
 
     // Top bar: exit, camera switch, grid, edges.
     GameObject* topBar = WindowStyle::TopBand("TopBar", root, WindowStyle::kBarHeight);

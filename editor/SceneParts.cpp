@@ -8,6 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/localization/LocalizedTextSimple.h"
@@ -45,6 +47,19 @@ Button* CaptionButton(GameObject* go, const std::string& key, WindowStyle::Kind 
     if (Text* caption = WindowStyle::CaptionOf(go))
         Bind(caption, key);
     return button;
+}
+
+Canvas* ScreenCanvas(const std::string& name)
+{
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* canvasObject = GameObject::Create(name);
+    RectTransform::Get(canvasObject);
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
+    canvas->scaleWithScreenSize = true;
+    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
+    canvas->matchWidthOrHeight = 0.5f;
+    return canvas;
 }
 
 std::shared_ptr<Material> Tinted(const std::string& name, Color color)

@@ -8,6 +8,7 @@
 #include <string>
 
 class Button;
+class Canvas;
 class GameObject;
 class Material;
 class Text;
@@ -30,6 +31,10 @@ Text* Localized(GameObject* go, const std::string& key, float size = WindowStyle
 
 // A button on `go` whose caption shows the localized text of `key`.
 Button* CaptionButton(GameObject* go, const std::string& key, WindowStyle::Kind kind = WindowStyle::Kind::CHROME);
+
+// The scene's event system and its screen canvas `name`, scaled from a
+// 1920 x 1080 reference halfway between width and height.
+Canvas* ScreenCanvas(const std::string& name);
 
 // A material of `color`, transparent when the colour is.
 std::shared_ptr<Material> Tinted(const std::string& name, Color color);

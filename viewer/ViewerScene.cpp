@@ -156,15 +156,8 @@ void BuildViewerScene()
         Pin("PinRojo", modelContainer->transform(), Tinted("PinRojo", Color(0.85f, 0.16f, 0.16f)), kPinShape);
 
     // ---- UI ----
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    GameObject* canvasObject = GameObject::Create("ViewerCanvas");
-    RectTransform::Get(canvasObject);
-    Canvas* canvas = canvasObject->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
-    canvas->scaleWithScreenSize = true;
-    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
-    canvas->matchWidthOrHeight = 0.5f;
-    Transform* root = canvasObject->transform();
+    Canvas* canvas = ScreenCanvas("ViewerCanvas");
+    Transform* root = canvas->gameObject()->transform();
 
     // Left column: the layout's own controls.
     Transform* controls = Placed("Controls", root, Vector2(0.0f, 1.0f), Vector2(g, -g),
