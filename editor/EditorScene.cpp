@@ -2,10 +2,12 @@
 
 #include "editor/CameraEditor.h"
 #include "editor/CategoryManager.h"
+#include "editor/FloorBuilder.h"
 #include "editor/GeneralManager.h"
 #include "editor/GridOverlay.h"
 #include "editor/ItemManager.h"
 #include "editor/LoadImageButton.h"
+#include "editor/SceneParts.h"
 #include "editor/SetMapSizeFromReference.h"
 #include "editor/SettingsPanelLoad.h"
 #include "editor/items/ItemCatalogue.h"
@@ -19,7 +21,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveFactory.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Destroy.h"
@@ -40,55 +41,16 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "services/localization/LocalizedTextSimple.h"
 #include "services/look/WindowStyle.h"
 
 #include <array>
 #include <functional>
 
+using namespace SceneParts;
+
 namespace {
 
 constexpr float g = WindowStyle::kGrid;
-
-// A box at a corner-anchored place of its parent: anchor and pivot at
-// (ax, ay), offset (x, y), size (w, h), in canvas units.
-GameObject* Placed(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
-{
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = RectTransform::Get(go);
-    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-    rt->anchoredPosition = offset;
-    rt->sizeDelta = size;
-    return go;
-}
-
-Text* Localized(GameObject* go, const std::string& key, float size = WindowStyle::kLabel,
-                TextAnchor anchor = TextAnchor::MIDDLE_LEFT, Vector4 color = WindowStyle::kText)
-{
-    Text* label = WindowStyle::Label(go, "", size, anchor, color);
-    auto* binder = go->AddComponent<LocalizedTextSimple>();
-    binder->key = key;
-    binder->InicializacionManual();
-    binder->UpdateLanguage(); // the editor scene has no start-up publication of its own
-    return label;
-}
-
-void Bind(Text* label, const std::string& key)
-{
-    auto* binder = label->gameObject()->AddComponent<LocalizedTextSimple>();
-    binder->key = key;
-    binder->InicializacionManual();
-    binder->UpdateLanguage();
-}
-
-Button* CaptionButton(GameObject* go, const std::string& key, WindowStyle::Kind kind)
-{
-    Button* button = WindowStyle::MakeButton(go, "", kind);
-    if (Transform* caption = go->transform()->Find("Text")) {
-        Bind(caption->gameObject()->GetComponent<Text>(), key);
-    }
-    return button;
-}
 
 // The caption of a control in the editor's narrow columns and bars: at body
 // size throughout, so that a row of controls reads as one.
@@ -368,32 +330,9 @@ void BuildCatalogue(GameObject* catalogue, ItemManager* items)
     categories->SetCategoryButtons();
 }
 
-std::shared_ptr<Material> Tinted(const std::string& name, Color color)
-{
-    auto material = std::make_shared<Material>(name);
-    material->color = color;
-    material->SetTransparent(color.a < 1.0f);
-    return material;
-}
-
-// A measuring pin: a slim post with a head, without collision volumes, kept
-// under the inactive `container` as a model.
-GameObject* Pin(const std::string& name, Transform* container, Color color)
-{
-    auto material = Tinted(name, color);
-    GameObject* pin = GameObject::Create(name, container);
-    GameObject* post = PrimitiveFactory::CreateCube("Post", pin->transform());
-    DestroyImmediate(post->GetComponent<BoxCollider>());
-    post->transform()->localPosition = Vector3(0.0f, 0.75f, 0.0f);
-    post->transform()->localScale = Vector3(0.08f, 1.5f, 0.08f);
-    post->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
-    GameObject* head = PrimitiveFactory::CreateCube("Head", pin->transform());
-    DestroyImmediate(head->GetComponent<BoxCollider>());
-    head->transform()->localPosition = Vector3(0.0f, 1.6f, 0.0f);
-    head->transform()->localScale = Vector3(0.3f);
-    head->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
-    return pin;
-}
+// The editor's measuring pins are slim; the models are kept under the
+// inactive model container.
+constexpr PinShape kPinShape{1.5f, 0.08f, 1.6f, 0.3f};
 
 // The placement tool bar along the bottom right of the item panel (modes,
 // snapping, turning, covers, animations, saving), the measured distance, the
@@ -476,8 +415,8 @@ RectTransform* BuildPlacementControls(Transform* root, Transform* modelContainer
     items->pinDistanceText = distance;
     items->ghostMaterial = Tinted("Ghost", Color(0.25f, 0.55f, 0.95f, 0.55f));
     items->ghostErrorMaterial = Tinted("GhostError", Color(0.95f, 0.2f, 0.2f, 0.55f));
-    items->pinVerde = Pin("PinGreen", modelContainer, Color(0.1f, 0.75f, 0.2f, 1.0f));
-    items->pinRojo = Pin("PinRed", modelContainer, Color(0.85f, 0.1f, 0.1f, 1.0f));
+    items->pinVerde = Pin("PinGreen", modelContainer, Tinted("PinGreen", Color(0.1f, 0.75f, 0.2f, 1.0f)), kPinShape);
+    items->pinRojo = Pin("PinRed", modelContainer, Tinted("PinRed", Color(0.85f, 0.1f, 0.1f, 1.0f)), kPinShape);
     playIcon->sprite = items->playSprite;
 
     move->SetIsOnWithoutNotify(true);
@@ -623,22 +562,16 @@ void WirePrintMode(Transform* topBar, GameObject* printPanel, ItemManager* items
 void BuildEditorScene()
 {
     // ---- world ----
-    auto floorMaterial = std::make_shared<Material>("Floor");
-    auto edgeMaterial = std::make_shared<Material>("FloorEdges");
-    edgeMaterial->color = Color(0.22f, 0.24f, 0.27f);
     auto gridMaterial = std::make_shared<Material>("Grid");
 
     // The floor: a unit cube centred on its object, top face at y = 0; SetMap
     // scales it to the map.
     GameObject* floorRoot = GameObject::Create("FloorRoot");
     floorRoot->transform()->localPosition = Vector3(0.0f, -0.5f, 0.0f);
-    GameObject* floor = PrimitiveFactory::CreateCube("Floor", floorRoot->transform());
-    floor->layer = Layers::NameToLayer("Floor");
-    floor->GetComponent<MeshRenderer>()->SetSharedMaterial(floorMaterial);
-    GameObject* subFloor = PrimitiveFactory::CreateCube("SubFloor", floorRoot->transform());
-    DestroyImmediate(subFloor->GetComponent<BoxCollider>());
-    subFloor->transform()->localPosition = Vector3(0.0f, -0.02f, 0.0f);
-    subFloor->GetComponent<MeshRenderer>()->SetSharedMaterial(edgeMaterial);
+    const BuiltFloor built = BuildFloor(floorRoot->transform(), 0.0f, -0.02f);
+    GameObject* floor = built.floor;
+    GameObject* subFloor = built.subFloor;
+    const std::shared_ptr<Material> floorMaterial = built.floorMaterial;
 
     // The camera's invisible catch plane, far beyond any map.
     GameObject* catchPlane = GameObject::Create("CameraMoveFloor");
@@ -679,15 +612,8 @@ void BuildEditorScene()
     std::vector<GameObject*> models = ItemModelRegistry::BuildItemModels(modelContainer->transform());
 
     // ---- UI ----
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    GameObject* canvasObject = GameObject::Create("EditorCanvas");
-    RectTransform::Get(canvasObject);
-    Canvas* canvas = canvasObject->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
-    canvas->scaleWithScreenSize = true;
-    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
-    canvas->matchWidthOrHeight = 0.5f;
-    Transform* root = canvasObject->transform();
+    Canvas* canvas = ScreenCanvas("EditorCanvas");
+    Transform* root = canvas->gameObject()->transform();
 
     // Top bar: exit, camera switch, grid, edges.
     GameObject* topBar = WindowStyle::TopBand("TopBar", root, WindowStyle::kBarHeight);

@@ -3,14 +3,15 @@
 #include "editor/CameraEditor.h"
 #include "editor/GridOverlay.h"
 #include "editor/ItemManager.h"
+#include "editor/LayoutMap.h"
+#include "editor/SceneSession.h"
+#include "editor/StoredLayout.h"
 #include "editor/items/Item_Info.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
@@ -21,12 +22,10 @@
 #include "services/database/DataService.h"
 #include "services/database/DatabaseManager.h"
 #include "services/hub/Managers.h"
-#include "services/loader/LoaderManager.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/messages/MessageManager.h"
 #include "services/session/SessionManager.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,19 +71,9 @@ DataService* GeneralManager::Data() const
     return hub && hub->database ? hub->database->dataservice.get() : nullptr;
 }
 
-Configuracion* GeneralManager::Current() const
-{
-    Managers* hub = Managers::instance.get();
-    if (!hub || !hub->sessionManager || !hub->sessionManager->currentConfiguracion)
-        return nullptr;
-    return &*hub->sessionManager->currentConfiguracion;
-}
+Configuracion* GeneralManager::Current() const { return CurrentConfiguration(); }
 
-bool GeneralManager::HasLayoutRecord() const
-{
-    const Configuracion* current = Current();
-    return current && current->binario_escena && !current->binario_escena->empty();
-}
+bool GeneralManager::HasLayoutRecord() const { return ::HasLayoutRecord(Current()); }
 
 ItemDictionary* GeneralManager::SceneItemDictionary()
 {
@@ -245,27 +234,12 @@ void GeneralManager::SaveSettings()
 
 void GeneralManager::DeleteItem(const std::string& key) { saveData.itemSaveDictionary.Remove(key); }
 
-void GeneralManager::LoadDataFromDatabase()
-{
-    const Configuracion* current = Current();
-    if (!current || !current->binario_escena)
-        throw LayoutRecordError("the configuration has no layout record");
-    saveData = DeserializeSaveData(*current->binario_escena);
-}
+void GeneralManager::LoadDataFromDatabase() { saveData = ReadLayoutRecord(Current()); }
 
 void GeneralManager::LoadImageFromDatabase()
 {
-    const Configuracion* current = Current();
-    if (!current || !current->binario_imagen || current->binario_imagen->empty())
-        return;
-    auto texture = std::make_shared<Texture>(2048, 2048);
-    try {
-        texture->LoadImage(*current->binario_imagen);
-        floorTexture = texture;
-    } catch (const std::exception& e) {
-        // The bytes stay stored as they are; the floor shows its colour.
-        Log::Error(std::string("The floor picture of this configuration cannot be shown: ") + e.what());
-    }
+    if (auto picture = ReadFloorPicture(Current()))
+        floorTexture = std::move(picture);
 }
 
 bool GeneralManager::AssignFloorPng(std::shared_ptr<Texture> floorTex)
@@ -313,12 +287,7 @@ void GeneralManager::SaveImageToDatabase()
 
 void GeneralManager::LoadValuesFromSavedData()
 {
-    _blockLength = static_cast<float>(saveData.blockLength);
-    _blocksPerRack = static_cast<float>(saveData.blocksPerRack);
-    _rackLevels = static_cast<float>(saveData.rackLevels);
-    _rackRows = static_cast<float>(saveData.rackRows);
-    _mapWidth = static_cast<float>(saveData.mapWidth);
-    _mapHeight = static_cast<float>(saveData.mapHeight);
+    CopySettingsFrom(saveData);
     SetMap();
 }
 
@@ -327,14 +296,10 @@ void GeneralManager::SetMap()
     const float w = _mapWidth, h = _mapHeight;
     if (grid)
         grid->SetDimensions(static_cast<int>(w), static_cast<int>(h));
-    if (floor)
-        floor->transform()->localScale = Vector3(w, 1.0f, h);
-    if (subFloor)
-        subFloor->transform()->localScale = Vector3(1.5f * w, 1.0f, 1.5f * h);
+    ScaleFloor(floor, subFloor, w, h);
     if (cameraEditor) {
-        const float largest = std::max(w, h);
-        cameraEditor->zoomMaxLimitOrtographic = std::clamp(42.0f + 0.25f * largest, 42.0f, 215.0f);
-        cameraEditor->zoomMaxLimitPerspective = std::clamp(largest, 100.0f, 500.0f);
+        cameraEditor->zoomMaxLimitOrtographic = OrthographicZoomMax(w, h);
+        cameraEditor->zoomMaxLimitPerspective = PerspectiveZoomMax(w, h);
     }
 }
 
@@ -455,23 +420,10 @@ void GeneralManager::ApplyFloorColor()
 
 void GeneralManager::SetFloorTexture(bool bSet)
 {
-    if (bSet) {
-        if (!floorTexture)
-            return;
-        if (floorMaterial) {
-            floorMaterial->mainTexture = floorTexture;
-            floorMaterial->color = Color::white();
-        }
-        if (floorSetToggle)
-            floorSetToggle->SetIsOnWithoutNotify(true);
-    } else {
-        if (floorSetToggle)
-            floorSetToggle->SetIsOnWithoutNotify(false);
-        if (floorMaterial) {
-            floorMaterial->mainTexture = nullptr;
-            floorMaterial->color = PairedFloorColor();
-        }
-    }
+    if (bSet)
+        LayFloorPicture(floorTexture, floorMaterial.get(), floorSetToggle);
+    else
+        ClearFloorPicture(PairedFloorColor(), floorMaterial.get(), floorSetToggle);
 }
 
 void GeneralManager::SetFloorTextureKeys()
@@ -494,21 +446,13 @@ void GeneralManager::ToggleFloorEdges()
 void GeneralManager::DeactivateFloorEdges()
 {
     _floorEdgesActive = false;
-    if (subFloor)
-        if (auto* renderer = subFloor->GetComponent<MeshRenderer>())
-            renderer->SetEnabled(false);
-    if (mapEdgesButton)
-        mapEdgesButton->sprite = hideEdgesIcon;
+    ShowFloorEdges(false, subFloor, mapEdgesButton, showEdgesIcon, hideEdgesIcon);
 }
 
 void GeneralManager::ActivateFloorEdges()
 {
     _floorEdgesActive = true;
-    if (subFloor)
-        if (auto* renderer = subFloor->GetComponent<MeshRenderer>())
-            renderer->SetEnabled(true);
-    if (mapEdgesButton)
-        mapEdgesButton->sprite = showEdgesIcon;
+    ShowFloorEdges(true, subFloor, mapEdgesButton, showEdgesIcon, hideEdgesIcon);
 }
 
 void GeneralManager::EnableGrid(bool bEnable)
@@ -530,14 +474,7 @@ void GeneralManager::InfoPanel(bool bActive)
         infoPanel->SetActive(bActive);
 }
 
-void GeneralManager::ExitEditor()
-{
-    Managers* hub = Managers::instance.get();
-    if (hub && hub->loader)
-        hub->loader->LoadScene("Loading");
-    else
-        Log::Error("The editor cannot be left: the scene has no loader.");
-}
+void GeneralManager::ExitEditor() { BackToLoading("editor"); }
 
 void GeneralManager::RenameCustomLine(CustomLineData& customLine, const std::string& newName)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LayoutSettings.h"
 #include "editor/items/ItemScene.h"
 #include "engine/math/Math.h"
 #include "engine/math/Color.h"
@@ -33,7 +34,7 @@ class Toggle;
 // settings, floor picture, stored items), owns the layout settings and the
 // settings panel, scales and colours the floor, its edges and the grid,
 // writes the layout record back, and leaves the editor.
-class GeneralManager : public Singleton<GeneralManager>, public ItemScene {
+class GeneralManager : public Singleton<GeneralManager>, public ItemScene, public LayoutSettings {
 public:
     // The message codes this manager shows.
     static constexpr int kMessageUnreadableLayout = 532;
@@ -80,20 +81,6 @@ public:
     static const std::vector<std::pair<Color, Color>>& ColorTable();
 
     GeneralManager();
-
-    // ---- layout settings ----
-    float BlockLength() const { return _blockLength; }
-    void BlockLength(float v) { _blockLength = AtLeast(v, _blockLengthMin); }
-    float BlocksPerRack() const { return _blocksPerRack; }
-    void BlocksPerRack(float v) { _blocksPerRack = AtLeast(v, _blocksPerRackMin); }
-    float RackLevels() const { return _rackLevels; }
-    void RackLevels(float v) { _rackLevels = AtLeast(v, _rackLevelsMin); }
-    float RackRows() const { return _rackRows; }
-    void RackRows(float v) { _rackRows = AtLeast(v, _rackRowsMin); }
-    float MapWidth() const { return _mapWidth; }
-    void MapWidth(float v) { _mapWidth = AtLeast(v, _mapWidthMin); }
-    float MapHeight() const { return _mapHeight; }
-    void MapHeight(float v) { _mapHeight = AtLeast(v, _mapHeightMin); }
 
     bool UIFocused() const { return _bUIFocused; }
     void UIFocused(bool focused) { _bUIFocused = focused; }
@@ -157,7 +144,6 @@ protected:
     void Update() override;
 
 private:
-    static float AtLeast(float v, float min) { return v < min ? min : v; } // NaN stays NaN
     void OpenConfiguration();
     DataService* Data() const;
     Configuracion* Current() const;
@@ -165,13 +151,9 @@ private:
     void ApplyFloorColor();
     void WatchTextFocus();
 
-    float _blockLength = 0, _blocksPerRack = 0, _rackLevels = 0, _rackRows = 0, _mapWidth = 0, _mapHeight = 0;
-    const float _blockLengthMin = 1, _blockLengthMax = 200;
-    const float _blocksPerRackMin = 1, _blocksPerRackMax = 10;
-    const float _rackLevelsMin = 1, _rackLevelsMax = 10;
-    const float _rackRowsMin = 1, _rackRowsMax = 40;
-    const float _mapWidthMin = 1, _mapWidthMax = 2000;
-    const float _mapHeightMin = 1, _mapHeightMax = 2000;
+    // The settings panel closes only with every setting up to its maximum.
+    const float _blockLengthMax = 200, _blocksPerRackMax = 10, _rackLevelsMax = 10, _rackRowsMax = 40,
+                _mapWidthMax = 2000, _mapHeightMax = 2000;
     bool _floorEdgesActive = true;
     bool _bUIFocused = false;
     bool _bLayoutUnreadable = false;

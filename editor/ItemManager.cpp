@@ -4,7 +4,11 @@
 #include "editor/EditorMouse.h"
 #include "editor/GeneralManager.h"
 #include "editor/GhostBehaviour.h"
+#include "editor/PinDistance.h"
 #include "editor/PlacementMath.h"
+#include "editor/PlayButtonColors.h"
+#include "editor/VisibilityCycle.h"
+#include "editor/items/ForEachItemInfo.h"
 #include "editor/items/ItemCatalogue.h"
 #include "editor/items/Item_Info.h"
 #include "editor/print/Print3DManager.h"
@@ -27,7 +31,6 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ColorBlock.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -89,18 +92,12 @@ void ItemManager::StopAnimations()
     if (playButtonImage && playSprite)
         playButtonImage->sprite = playSprite;
     SetPlayColors(grayToggle);
-    for (const ItemDictionary::Entry& entry : itemDictionary)
-        if (GameObject* item = entry.item.get())
-            if (Item_Info* info = item->GetComponent<Item_Info>())
-                info->StopAnimations();
+    ForEachItemInfo(itemDictionary, [](Item_Info& info) { info.StopAnimations(); });
 }
 
 void ItemManager::UpdateAllItems()
 {
-    for (const ItemDictionary::Entry& entry : itemDictionary)
-        if (GameObject* item = entry.item.get())
-            if (Item_Info* info = item->GetComponent<Item_Info>())
-                info->ApplyParameters();
+    ForEachItemInfo(itemDictionary, [](Item_Info& info) { info.ApplyParameters(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -414,7 +411,7 @@ void ItemManager::MeasureModeButton(bool on)
         MoveModeButton(false);
         EditModeButton(false);
         DestroyGhost();
-        ShowDistance("0 m.");
+        ShowDistance(kZeroMetres);
         if (moveModeToggle)
             moveModeToggle->SetInteractable(false);
         if (editModeToggle)
@@ -427,7 +424,7 @@ void ItemManager::MeasureModeButton(bool on)
             moveModeToggle->SetInteractable(true);
         if (editModeToggle)
             editModeToggle->SetInteractable(true);
-        ShowDistance("0 m.");
+        ShowDistance(kZeroMetres);
         _currentMode = EditorMode::NONE;
     }
     ForceInvisibleVisibility();
@@ -461,14 +458,13 @@ void ItemManager::PlacePin(bool first)
     if (moved)
         moved->transform()->SetPosition(hit);
     if (other && moved) {
-        const float distance = glm::distance(moved->transform()->position(), other->transform()->position());
-        ShowDistance(Culture::Current().FormatFixed2(distance) + " m.");
+        ShowDistance(PinDistanceText(moved->transform()->position(), other->transform()->position()));
     } else {
         if (otherModel) {
             other = Instantiate(otherModel.get());
             other->transform()->SetPosition(hit);
         }
-        ShowDistance("0 m.");
+        ShowDistance(kZeroMetres);
     }
 }
 
@@ -748,28 +744,17 @@ void ItemManager::ShowVisibilityIcon()
 {
     if (!visibilityButtonImage)
         return;
-    switch (_currentVisibility) {
-    case Visibility::VISIBLE: visibilityButtonImage->sprite = visibleIcon; break;
-    case Visibility::TRANSPARENT: visibilityButtonImage->sprite = transparentIcon; break;
-    case Visibility::INVISIBLE: visibilityButtonImage->sprite = invisibleIcon; break;
-    }
+    visibilityButtonImage->sprite = VisibilityIcon(_currentVisibility, visibleIcon, transparentIcon, invisibleIcon);
 }
 
 void ItemManager::CoversVisibilityOnAll(Visibility visibility)
 {
-    for (const ItemDictionary::Entry& entry : itemDictionary)
-        if (GameObject* item = entry.item.get())
-            if (Item_Info* info = item->GetComponent<Item_Info>())
-                info->CoversVisibility(visibility);
+    ForEachItemInfo(itemDictionary, [visibility](Item_Info& info) { info.CoversVisibility(visibility); });
 }
 
 void ItemManager::ItemVisibility()
 {
-    switch (_currentVisibility) {
-    case Visibility::VISIBLE: _currentVisibility = Visibility::TRANSPARENT; break;
-    case Visibility::TRANSPARENT: _currentVisibility = Visibility::INVISIBLE; break;
-    case Visibility::INVISIBLE: _currentVisibility = Visibility::VISIBLE; break;
-    }
+    _currentVisibility = NextVisibility(_currentVisibility);
     ShowVisibilityIcon();
     if (_currentVisibility == Visibility::INVISIBLE && _currentMode == EditorMode::MOVE && pickedItem) {
         ForceNonInvisibleVisibility();
@@ -802,15 +787,7 @@ void ItemManager::SetPlayColors(const Vector4& normal)
 {
     if (!playButton)
         return;
-    ColorBlock colors;
-    colors.normalColor = normal;
-    colors.highlightedColor = Vector4(1.0f);
-    colors.pressedColor = orangeToggle;
-    colors.selectedColor = Vector4(0.0f);
-    colors.disabledColor = Vector4(0.784f, 0.784f, 0.784f, 0.5f);
-    colors.colorMultiplier = 1.0f;
-    colors.fadeDuration = 0.0f;
-    playButton->SetColors(colors);
+    playButton->SetColors(PlayButtonColors(normal, orangeToggle));
 }
 
 void ItemManager::PlayAnimations()
@@ -819,10 +796,7 @@ void ItemManager::PlayAnimations()
     if (playButtonImage)
         playButtonImage->sprite = _bAnimationsPlaying ? pauseSprite : playSprite;
     SetPlayColors(orangeToggle);
-    for (const ItemDictionary::Entry& entry : itemDictionary)
-        if (GameObject* item = entry.item.get())
-            if (Item_Info* info = item->GetComponent<Item_Info>())
-                info->PlayAnimations(_bAnimationsPlaying);
+    ForEachItemInfo(itemDictionary, [this](Item_Info& info) { info.PlayAnimations(_bAnimationsPlaying); });
 }
 
 ItemSaveDictionary ItemManager::BuildSaveDictionary() const

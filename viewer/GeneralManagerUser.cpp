@@ -4,38 +4,28 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#include "services/hub/Managers.h"
-#include "services/loader/LoaderManager.h"
-#include "services/session/SessionManager.h"
+#include "editor/LayoutMap.h"
+#include "editor/SceneSession.h"
+#include "editor/StoredLayout.h"
 #include "viewer/CameraViewer.h"
 #include "viewer/ItemManagerUser.h"
 
-#include <algorithm>
 #include <cmath>
 
 void GeneralManagerUser::Awake() { Open(); }
 
-const Configuracion* GeneralManagerUser::Current() const
-{
-    Managers* hub = Managers::instance.get();
-    SessionManager* sessions = hub ? hub->sessionManager.get() : nullptr;
-    if (!sessions || !sessions->CurrentConfiguracion())
-        return nullptr;
-    return &*sessions->CurrentConfiguracion();
-}
+const Configuracion* GeneralManagerUser::Current() const { return CurrentConfiguration(); }
 
 void GeneralManagerUser::Open()
 {
     saveData.itemSaveDictionary = ItemSaveDictionary();
     const Configuracion* current = Current();
     // Empty layout bytes count as none, as in the editor.
-    if (current && current->binario_escena && !current->binario_escena->empty()) {
+    if (HasLayoutRecord(current)) {
         try {
             LoadDataFromDatabase();
         } catch (const std::exception& e) {
@@ -62,84 +52,45 @@ void GeneralManagerUser::Open()
     StartCoroutine(CheckARAvariability());
 }
 
-void GeneralManagerUser::LoadDataFromDatabase()
-{
-    const Configuracion* current = Current();
-    if (!current || !current->binario_escena)
-        throw LayoutRecordError("the configuration has no layout record");
-    saveData = DeserializeSaveData(*current->binario_escena);
-}
+void GeneralManagerUser::LoadDataFromDatabase() { saveData = ReadLayoutRecord(Current()); }
 
 void GeneralManagerUser::LoadImageFromDatabase()
 {
-    const Configuracion* current = Current();
-    if (!current || !current->binario_imagen || current->binario_imagen->empty())
+    auto picture = ReadFloorPicture(Current());
+    if (!picture)
         return;
-    auto texture = std::make_shared<Texture>(2048, 2048);
-    try {
-        texture->LoadImage(*current->binario_imagen);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("The floor picture of this configuration cannot be shown: ") + e.what());
-        return;
-    }
-    texture->wrapMode = TextureWrapMode::REPEAT;
-    floorTexture = texture;
+    picture->wrapMode = TextureWrapMode::REPEAT;
+    floorTexture = std::move(picture);
 }
 
 void GeneralManagerUser::LoadValuesFromSavedData()
 {
-    _blockLength = static_cast<float>(saveData.blockLength);
-    _blocksPerRack = static_cast<float>(saveData.blocksPerRack);
-    _rackLevels = static_cast<float>(saveData.rackLevels);
-    _rackRows = static_cast<float>(saveData.rackRows);
-    _mapWidth = static_cast<float>(saveData.mapWidth);
-    _mapHeight = static_cast<float>(saveData.mapHeight);
+    CopySettingsFrom(saveData);
     SetMap();
 }
 
 void GeneralManagerUser::SetMap()
 {
     const float w = _mapWidth, h = _mapHeight;
-    if (floor)
-        floor->transform()->localScale = Vector3(w, 1.0f, h);
-    if (subFloor)
-        subFloor->transform()->localScale = Vector3(w * 1.5f, 1.0f, h * 1.5f);
+    ScaleFloor(floor, subFloor, w, h);
     if (cameraViewer) {
-        const float largest = std::max(w, h);
-        cameraViewer->zoomMaxLimitOrtographic = std::clamp(42.0f + largest * 0.25f, 42.0f, 215.0f);
-        cameraViewer->zoomMaxLimitPerspective = std::clamp(largest, 100.0f, 500.0f);
+        cameraViewer->zoomMaxLimitOrtographic = OrthographicZoomMax(w, h);
+        cameraViewer->zoomMaxLimitPerspective = PerspectiveZoomMax(w, h);
     }
 }
 
 void GeneralManagerUser::SetFloorTexture(bool on)
 {
-    if (on) {
-        if (!floorTexture)
-            return;
-        if (floorMaterial) {
-            floorMaterial->mainTexture = floorTexture;
-            floorMaterial->color = Color::white();
-        }
-        if (floorSetToggle)
-            floorSetToggle->SetIsOnWithoutNotify(true);
-        return;
-    }
-    if (floorMaterial) {
-        floorMaterial->mainTexture = nullptr;
-        floorMaterial->color = blueFloorColor;
-    }
-    if (floorSetToggle)
-        floorSetToggle->SetIsOnWithoutNotify(false);
+    if (on)
+        LayFloorPicture(floorTexture, floorMaterial.get(), floorSetToggle);
+    else
+        ClearFloorPicture(blueFloorColor, floorMaterial.get(), floorSetToggle);
 }
 
 void GeneralManagerUser::ToggleFloorEdges()
 {
-    MeshRenderer* renderer = subFloor ? subFloor->GetComponent<MeshRenderer>() : nullptr;
     _floorEdgesActive = !_floorEdgesActive;
-    if (renderer)
-        renderer->SetEnabled(_floorEdgesActive);
-    if (mapEdgesButton)
-        mapEdgesButton->sprite = _floorEdgesActive ? showEdgesIcon : hideEdgesIcon;
+    ShowFloorEdges(_floorEdgesActive, subFloor, mapEdgesButton, showEdgesIcon, hideEdgesIcon);
 }
 
 void GeneralManagerUser::InfoPanel(bool active)
@@ -148,14 +99,7 @@ void GeneralManagerUser::InfoPanel(bool active)
         infoPanel->SetActive(active);
 }
 
-void GeneralManagerUser::ExitViewer()
-{
-    Managers* hub = Managers::instance.get();
-    if (hub && hub->loader)
-        hub->loader->LoadScene("Loading");
-    else
-        Log::Error("The viewer cannot be left: the scene has no loader.");
-}
+void GeneralManagerUser::ExitViewer() { BackToLoading("viewer"); }
 
 Routine GeneralManagerUser::CheckARAvariability()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LayoutSettings.h"
 #include "editor/items/ItemScene.h"
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
@@ -27,7 +28,7 @@ class Toggle;
 // checks whether augmented reality is available; offers the floor picture,
 // the map edges, the info panel and the exit. Found by Instance() already
 // while it opens.
-class GeneralManagerUser : public Singleton<GeneralManagerUser>, public ItemScene {
+class GeneralManagerUser : public Singleton<GeneralManagerUser>, public ItemScene, public LayoutSettings {
 public:
     // ---- set in the scene ----
     Ref<ItemManagerUser> itemManagerUser;
@@ -54,19 +55,6 @@ public:
     Quaternion initialRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 initialPosition{0.0f};
 
-    // ---- layout settings (the opening writes the fields without minima) ----
-    float BlockLength() const { return _blockLength; }
-    void BlockLength(float v) { _blockLength = AtLeast(v, _blockLengthMin); }
-    float BlocksPerRack() const { return _blocksPerRack; }
-    void BlocksPerRack(float v) { _blocksPerRack = AtLeast(v, _blocksPerRackMin); }
-    float RackLevels() const { return _rackLevels; }
-    void RackLevels(float v) { _rackLevels = AtLeast(v, _rackLevelsMin); }
-    float RackRows() const { return _rackRows; }
-    void RackRows(float v) { _rackRows = AtLeast(v, _rackRowsMin); }
-    float MapWidth() const { return _mapWidth; }
-    void MapWidth(float v) { _mapWidth = AtLeast(v, _mapWidthMin); }
-    float MapHeight() const { return _mapHeight; }
-    void MapHeight(float v) { _mapHeight = AtLeast(v, _mapHeightMin); }
     bool UIFocused() const { return _bUIFocused; }
     void UIFocused(bool focused) { _bUIFocused = focused; }
     bool floorEdgesActive() const { return _floorEdgesActive; }
@@ -103,13 +91,9 @@ protected:
     void Update() override;
 
 private:
-    static float AtLeast(float v, float min) { return v < min ? min : v; }
     void Open();
     const Configuracion* Current() const;
 
-    float _blockLength = 0, _blocksPerRack = 0, _rackLevels = 0, _rackRows = 0, _mapWidth = 0, _mapHeight = 0;
-    const float _blockLengthMin = 1, _blocksPerRackMin = 1, _rackLevelsMin = 1, _rackRowsMin = 1, _mapWidthMin = 1,
-                _mapHeightMin = 1;
     bool _bUIFocused = false;
     bool _floorEdgesActive = true;
 };

@@ -1,8 +1,11 @@
 #include "viewer/ItemManagerUser.h"
 
+#include "editor/PinDistance.h"
+#include "editor/PlayButtonColors.h"
+#include "editor/VisibilityCycle.h"
+#include "editor/items/ForEachItemInfo.h"
 #include "editor/items/Item_Info.h"
 #include "editor/items/StoredItemSpawner.h"
-#include "engine/core/Culture.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
@@ -13,27 +16,11 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ColorBlock.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "viewer/CameraViewer.h"
-
-namespace {
-
-const std::string kZeroMetres = "0 m.";
-
-} // namespace
-
-template <class F>
-void ItemManagerUser::ForEachItem(F&& f)
-{
-    for (const ItemDictionary::Entry& entry : _itemDictionary)
-        if (GameObject* item = entry.item.get())
-            if (Item_Info* info = item->GetComponent<Item_Info>())
-                f(*info);
-}
 
 void ItemManagerUser::InitializeItemDictionary() { _itemDictionary.Clear(); }
 
@@ -62,24 +49,11 @@ bool ItemManagerUser::CursorOnUIArea() const
 
 void ItemManagerUser::ItemVisibility()
 {
-    switch (_currentVisibility) {
-    case Visibility::VISIBLE:
-        _currentVisibility = Visibility::TRANSPARENT;
-        break;
-    case Visibility::TRANSPARENT:
-        _currentVisibility = Visibility::INVISIBLE;
-        break;
-    case Visibility::INVISIBLE:
-        _currentVisibility = Visibility::VISIBLE;
-        break;
-    }
-    if (visibilityButton) {
-        visibilityButton->sprite = _currentVisibility == Visibility::VISIBLE ? visibleIcon
-            : _currentVisibility == Visibility::TRANSPARENT                   ? transparentIcon
-                                                                              : invisibleIcon;
-    }
+    _currentVisibility = NextVisibility(_currentVisibility);
+    if (visibilityButton)
+        visibilityButton->sprite = VisibilityIcon(_currentVisibility, visibleIcon, transparentIcon, invisibleIcon);
     const Visibility v = _currentVisibility;
-    ForEachItem([v](Item_Info& info) { info.CoversVisibility(v); });
+    ForEachItemInfo(_itemDictionary, [v](Item_Info& info) { info.CoversVisibility(v); });
 }
 
 void ItemManagerUser::SetPlayButtonColors(bool running)
@@ -89,15 +63,7 @@ void ItemManagerUser::SetPlayButtonColors(bool running)
     Button* button = playAnimationsButton ? playAnimationsButton->gameObject()->GetComponentInParent<Button>() : nullptr;
     if (!button)
         return;
-    ColorBlock colors;
-    colors.normalColor = running ? orangeToogle : grayToogle;
-    colors.highlightedColor = Vector4(1.0f);
-    colors.pressedColor = orangeToogle;
-    colors.selectedColor = Vector4(0.0f);
-    colors.disabledColor = Vector4(0.784f, 0.784f, 0.784f, 0.5f);
-    colors.colorMultiplier = 1.0f;
-    colors.fadeDuration = 0.0f;
-    button->SetColors(colors);
+    button->SetColors(PlayButtonColors(running ? orangeToogle : grayToogle, orangeToogle));
 }
 
 void ItemManagerUser::PlayAnimations()
@@ -105,19 +71,19 @@ void ItemManagerUser::PlayAnimations()
     _bAnimationsPlaying = !_bAnimationsPlaying;
     SetPlayButtonColors(_bAnimationsPlaying);
     const bool play = _bAnimationsPlaying;
-    ForEachItem([play](Item_Info& info) { info.PlayAnimations(play); });
+    ForEachItemInfo(_itemDictionary, [play](Item_Info& info) { info.PlayAnimations(play); });
 }
 
 void ItemManagerUser::StopAnimations()
 {
     _bAnimationsPlaying = false;
     SetPlayButtonColors(false);
-    ForEachItem([](Item_Info& info) { info.StopAnimations(); });
+    ForEachItemInfo(_itemDictionary, [](Item_Info& info) { info.StopAnimations(); });
 }
 
 void ItemManagerUser::UpdateAllItems()
 {
-    ForEachItem([](Item_Info& info) { info.ApplyParameters(); });
+    ForEachItemInfo(_itemDictionary, [](Item_Info& info) { info.ApplyParameters(); });
 }
 
 void ItemManagerUser::ResetLabels()
@@ -216,9 +182,8 @@ void ItemManagerUser::PinStep()
     if (_currentPin2)
         _currentPin2->transform()->SetPosition(hit.point);
     if (_currentPin1 && _currentPin2 && pinDistanceText) {
-        const float distance =
-            glm::length(_currentPin2->transform()->position() - _currentPin1->transform()->position());
-        pinDistanceText->SetText(Culture::Current().FormatFixed2(distance) + " m.");
+        pinDistanceText->SetText(
+            PinDistanceText(_currentPin2->transform()->position(), _currentPin1->transform()->position()));
     }
 }
 

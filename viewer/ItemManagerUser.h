@@ -79,8 +79,6 @@ private:
     void DropPin(Ref<GameObject>& pin);
     void SetPlayButtonColors(bool running);
     void ResetLabels();
-    template <class F>
-    void ForEachItem(F&& f);
 
     ::ItemDictionary _itemDictionary;
     EditorMode _currentMode = EditorMode::NONE;

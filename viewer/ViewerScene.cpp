@@ -1,17 +1,14 @@
 #include "viewer/ViewerScene.h"
 
+#include "editor/FloorBuilder.h"
+#include "editor/SceneParts.h"
 #include "editor/items/ItemModelRegistry.h"
 #include "editor/items/ItemScene.h"
 #include "engine/ar/ARSession.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/PrimitiveFactory.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,7 +18,6 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "services/localization/LocalizedTextSimple.h"
 #include "services/look/WindowStyle.h"
 #include "viewer/CameraViewer.h"
 #include "viewer/GeneralManagerUser.h"
@@ -33,30 +29,13 @@
 #include <cmath>
 #include <functional>
 
+using namespace SceneParts;
+
 namespace {
 
 constexpr float g = WindowStyle::kGrid;
 constexpr float kColumnWidth = 32 * g;
 constexpr float kPitch = WindowStyle::kTouch + g;
-
-// A box anchored and pivoted at `anchor` of its parent.
-GameObject* Placed(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
-{
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = RectTransform::Get(go);
-    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-    rt->anchoredPosition = offset;
-    rt->sizeDelta = size;
-    return go;
-}
-
-void Bind(Text* label, const std::string& key)
-{
-    auto* binder = label->gameObject()->AddComponent<LocalizedTextSimple>();
-    binder->key = key;
-    binder->InicializacionManual();
-    binder->UpdateLanguage(); // the viewer scene has no start-up publication of its own
-}
 
 // The n-th control of a column at the top left or top right of the canvas.
 GameObject* Slot(const std::string& name, Transform* column, int n)
@@ -73,13 +52,6 @@ Image* LeadingIcon(GameObject* control)
     GameObject* icon = Placed("Icon", control->transform(), Vector2(0.0f, 0.5f), Vector2(2 * g, 0.0f),
                               Vector2(4 * g, 4 * g));
     return WindowStyle::Fill(icon, Vector4(1.0f));
-}
-
-Button* CaptionButton(GameObject* go, const std::string& key)
-{
-    Button* button = WindowStyle::MakeButton(go, "", WindowStyle::Kind::CHROME);
-    Bind(WindowStyle::CaptionOf(go), key);
-    return button;
 }
 
 Toggle* CaptionToggle(GameObject* go, const std::string& key)
@@ -114,24 +86,8 @@ bool Ring(float x, float y, float r0, float r1)
     return d >= r0 && d <= r1;
 }
 
-// A pin model: a post with a head, standing on its point.
-GameObject* Pin(const std::string& name, Transform* parent, Color color)
-{
-    auto material = std::make_shared<Material>(name);
-    material->color = color;
-    GameObject* pin = GameObject::Create(name, parent);
-    GameObject* post = PrimitiveFactory::CreateCube("Post", pin->transform());
-    DestroyImmediate(post->GetComponent<BoxCollider>());
-    post->transform()->localPosition = Vector3(0.0f, 1.0f, 0.0f);
-    post->transform()->localScale = Vector3(0.12f, 2.0f, 0.12f);
-    post->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
-    GameObject* head = PrimitiveFactory::CreateCube("Head", pin->transform());
-    DestroyImmediate(head->GetComponent<BoxCollider>());
-    head->transform()->localPosition = Vector3(0.0f, 2.2f, 0.0f);
-    head->transform()->localScale = Vector3(0.6f);
-    head->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
-    return pin;
-}
+// The viewer's pins: a taller post and a larger head than the editor's.
+constexpr PinShape kPinShape{2.0f, 0.12f, 2.2f, 0.6f};
 
 Text* InstructionText(const std::string& name, Transform* panel, const std::string& key)
 {
@@ -148,22 +104,14 @@ void BuildViewerScene()
     ItemScene::viewerItemScene = []() -> ItemScene* { return GeneralManagerUser::Instance(); };
 
     // ---- world ----
-    auto floorMaterial = std::make_shared<Material>("Floor");
-    auto edgeMaterial = std::make_shared<Material>("FloorEdges");
-    edgeMaterial->color = Color(0.22f, 0.24f, 0.27f);
-
     // The floor group carries the floor and its edges (and, in AR mode, the
     // items). The floor is a unit cube whose top face lies at y = 0; SetMap
     // scales it to the map.
     GameObject* floorGroup = GameObject::Create("FloorGroup");
-    GameObject* floor = PrimitiveFactory::CreateCube("Floor", floorGroup->transform());
-    floor->transform()->localPosition = Vector3(0.0f, -0.5f, 0.0f);
-    floor->layer = Layers::NameToLayer("Floor");
-    floor->GetComponent<MeshRenderer>()->SetSharedMaterial(floorMaterial);
-    GameObject* subFloor = PrimitiveFactory::CreateCube("SubFloor", floorGroup->transform());
-    DestroyImmediate(subFloor->GetComponent<BoxCollider>());
-    subFloor->transform()->localPosition = Vector3(0.0f, -0.52f, 0.0f);
-    subFloor->GetComponent<MeshRenderer>()->SetSharedMaterial(edgeMaterial);
+    const BuiltFloor built = BuildFloor(floorGroup->transform(), -0.5f, -0.52f);
+    GameObject* floor = built.floor;
+    GameObject* subFloor = built.subFloor;
+    const std::shared_ptr<Material> floorMaterial = built.floorMaterial;
 
     GameObject* arContainer = GameObject::Create("ARContainer");
     arContainer->transform()->localScale = Vector3(1.0f);
@@ -202,19 +150,14 @@ void BuildViewerScene()
     GameObject* modelContainer = GameObject::Create("ItemModels");
     modelContainer->SetActive(false);
     std::vector<GameObject*> models = ItemModelRegistry::BuildItemModels(modelContainer->transform());
-    GameObject* pinVerde = Pin("PinVerde", modelContainer->transform(), Color(0.16f, 0.70f, 0.29f));
-    GameObject* pinRojo = Pin("PinRojo", modelContainer->transform(), Color(0.85f, 0.16f, 0.16f));
+    GameObject* pinVerde =
+        Pin("PinVerde", modelContainer->transform(), Tinted("PinVerde", Color(0.16f, 0.70f, 0.29f)), kPinShape);
+    GameObject* pinRojo =
+        Pin("PinRojo", modelContainer->transform(), Tinted("PinRojo", Color(0.85f, 0.16f, 0.16f)), kPinShape);
 
     // ---- UI ----
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    GameObject* canvasObject = GameObject::Create("ViewerCanvas");
-    RectTransform::Get(canvasObject);
-    Canvas* canvas = canvasObject->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
-    canvas->scaleWithScreenSize = true;
-    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
-    canvas->matchWidthOrHeight = 0.5f;
-    Transform* root = canvasObject->transform();
+    Canvas* canvas = ScreenCanvas("ViewerCanvas");
+    Transform* root = canvas->gameObject()->transform();
 
     // Left column: the layout's own controls.
     Transform* controls = Placed("Controls", root, Vector2(0.0f, 1.0f), Vector2(g, -g),
