@@ -188,7 +188,7 @@ void BuildViewerScene()
     Image* viewpointIcon = LeadingIcon(viewpointObject);
     Button* resetButton = CaptionButton(Slot("ResetButton", navigation, 3), "vesk_resetView");
     GameObject* arObject = Slot("ARToggle", navigation, 4);
-    CaptionToggle(arObject, "vesk_ar");
+    Toggle* arToggle = CaptionToggle(arObject, "vesk_ar");
     arObject->SetActive(false); // shown by the UI manager
 
     // The measuring panel: a band along the bottom; on touch screens it keeps
@@ -283,6 +283,7 @@ void BuildViewerScene()
 
     UIManagerUser* ui = viewer->AddComponent<UIManagerUser>();
     ui->arButton = arObject;
+    arToggle->onValueChanged.AddListener([ui](bool on) { ui->ARMode(on); });
     ui->infoToggle = infoToggle;
     ui->viewpointButton = viewpointObject;
     ui->measurementToggle = measureToggle;

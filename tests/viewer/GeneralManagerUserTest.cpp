@@ -1,4 +1,9 @@
 #include "tests/viewer/ViewerFixture.h"
+#include "services/localization/LocalizationManager.h"
+#include "services/localization/LocalizedText.h"
+#include "services/messages/MessageManager.h"
+#include "services/messages/WindowPopupInfo.h"
+#include "engine/ui/Text.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -182,3 +187,27 @@ TEST_F(ViewerTest, ZeroSettingsStayZeroAndEdgesToggle)
     EXPECT_FLOAT_EQ(panel->offsetMin().x, 34 * WindowStyle::kGrid);
     EXPECT_FLOAT_EQ(panel->sizeDelta.y, 12 * WindowStyle::kGrid);
 }
+
+namespace {
+
+// Where AR is not supported, the AR toggle says so at every switch and ends off.
+TEST_F(ViewerTest, TheARToggleSaysWhyNotWhereARIsUnsupported)
+{
+    GeneralManagerUser& m = Open(Store(SerializeSaveData(Layout(30, 20))));
+    Frames(3);
+    ASSERT_FALSE(m.bARSupported);
+    GameObject* ar = FindGameObject("ARToggle");
+    ASSERT_TRUE(ar && ar->activeInHierarchy());
+    WindowPopupInfo* notice = hub->messages->windowPopupInfoReference.get();
+    UserHands hands([this] { Frame(); });
+    for (int click = 0; click < 2; ++click) {
+        hands.Click(ar);
+        EXPECT_TRUE(notice->gameObject()->activeInHierarchy()) << click;
+        EXPECT_EQ(notice->confirmationMessageReference->text(), hub->localization->GetLocalizedValue("vesk_arunsupported"));
+        EXPECT_FALSE(ar->GetComponent<Toggle>()->isOn()) << click;
+        hands.Click(notice->buttonAccept->transform()->parent()->gameObject());
+        EXPECT_FALSE(notice->gameObject()->activeInHierarchy()) << click;
+    }
+}
+
+} // namespace
