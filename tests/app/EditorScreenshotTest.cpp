@@ -50,20 +50,13 @@ TEST_F(EditorScreenshotTest, ExitReturnsToTheListAndEditReopensTheLayout)
     ASSERT_NE(m, nullptr);
     // Exit: the edit list again; Edit on the row opens the layout without the panel.
     ClickAt(CentreOf(Shown("ExitButton")));
-    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "UI-Windows" && ShownText("Planta Este"); }, 10.0f));
-    GameObject* row = ShownText("Planta Este")->transform()->parent()->gameObject();
-    GameObject* edit = nullptr;
-    for (Button* b : row->GetComponentsInChildren<Button>())
-        if (b->gameObject()->name.find("Edit") != std::string::npos)
-            edit = b->gameObject();
+    ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
+    GameObject* edit = EditButtonOfRow("Planta Este");
     ASSERT_NE(edit, nullptr);
     // The loading screen fades out first.
-    ASSERT_TRUE(RunUntil([&] {
-        GameObject* hit = EventSystem::RaycastUI(CentreOf(edit));
-        return hit && (hit == edit || hit->transform()->IsChildOf(edit->transform()));
-    }, 5.0f));
+    ASSERT_TRUE(RunUntilReached(edit, 5.0f));
     ClickAt(CentreOf(edit));
-    ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f));
+    ASSERT_TRUE(RunUntilTheEditorOpens());
     Run(0.5f);
     m = GeneralManager::Instance();
     EXPECT_FALSE(m->settingsPanel->activeInHierarchy());

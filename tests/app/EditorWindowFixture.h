@@ -51,6 +51,35 @@ protected:
 
     const std::string editorScene = SceneNames().editorSceneName;
 
+    // Runs until the edit list is back with the row labelled `label`.
+    bool RunUntilTheListShows(const std::string& label)
+    {
+        return RunUntil([&] { return SceneManager::GetActiveScene().name() == "UI-Windows" && ShownText(label); }, 10.0f);
+    }
+    // The Edit button on the shown row labelled `label`, or null.
+    static GameObject* EditButtonOfRow(const std::string& label)
+    {
+        GameObject* row = ShownText(label)->transform()->parent()->gameObject();
+        GameObject* edit = nullptr;
+        for (Button* b : row->GetComponentsInChildren<Button>())
+            if (b->gameObject()->name.find("Edit") != std::string::npos)
+                edit = b->gameObject();
+        return edit;
+    }
+    // Runs until a click at the centre of `go` lands on it or one of its parts.
+    bool RunUntilReached(GameObject* go, float seconds)
+    {
+        return RunUntil([&] {
+            GameObject* hit = EventSystem::RaycastUI(CentreOf(go));
+            return hit && (hit == go || hit->transform()->IsChildOf(go->transform()));
+        }, seconds);
+    }
+    // Runs until the editor scene is open with its manager.
+    bool RunUntilTheEditorOpens()
+    {
+        return RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f);
+    }
+
 private:
     void Walk(GeneralManager*& result)
     {
@@ -70,7 +99,7 @@ private:
         Run(1.0f);
         Enter(Shown("NameInputField"), "Planta Este");
         ClickAt(CentreOf(Shown("CreateButton")));
-        ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f));
+        ASSERT_TRUE(RunUntilTheEditorOpens());
         Run(0.5f);
 
         GeneralManager* m = GeneralManager::Instance();

@@ -136,14 +136,10 @@ TEST_F(FloorPictureScreenshotTest, APlanChosenInOurDialogLiesOnTheFloorAndSizesT
 
     // Exit, then Edit on the row: the plan is still on the floor of the stored 20 x 10 map.
     Click(Shown("ExitButton"));
-    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "UI-Windows" && ShownText("Planta Este"); }, 10.0f));
-    GameObject* row = ShownText("Planta Este")->transform()->parent()->gameObject();
-    GameObject* edit = nullptr;
-    for (Button* b : row->GetComponentsInChildren<Button>())
-        if (b->gameObject()->name.find("Edit") != std::string::npos)
-            edit = b->gameObject();
+    ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
+    GameObject* edit = EditButtonOfRow("Planta Este");
     Click(edit);
-    ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f));
+    ASSERT_TRUE(RunUntilTheEditorOpens());
     Run(1.0f);
     m = GeneralManager::Instance();
     EXPECT_FALSE(m->settingsPanel->activeInHierarchy());

@@ -1,4 +1,5 @@
 #include "app/SceneRegistry.h"
+#include "tests/support/SampleLayout.h"
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/sdl/SdlGlBackend.h"
@@ -93,13 +94,7 @@ protected:
     // A layout of 40 x 30 m with three items and a one-colour floor picture.
     static Configuracion ViewedConfiguration()
     {
-        SaveData d;
-        d.blockLength = 12;
-        d.blocksPerRack = 4;
-        d.rackLevels = 3;
-        d.rackRows = 10;
-        d.mapWidth = 40;
-        d.mapHeight = 30;
+        SaveData d = SampleLayout(40, 30);
         auto add = [&](int n, ItemType type, std::vector<std::int32_t> p, std::array<float, 3> at, float yaw) {
             Item item;
             const std::string guid = "00000000-0000-4000-8000-00000000000" + std::to_string(n);

@@ -3,6 +3,7 @@
 // settings panel stays whole on one line inside its control.
 
 #include "editor/CategoryManager.h"
+#include "tests/support/SampleLayout.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/Canvas.h"
@@ -27,13 +28,7 @@ protected:
 
 TEST_P(EditorLayoutTest, EveryCaptionOfTheEditorFitsOnOneLine)
 {
-    SaveData d;
-    d.blockLength = 12;
-    d.blocksPerRack = 4;
-    d.rackLevels = 3;
-    d.rackRows = 10;
-    d.mapWidth = 40;
-    d.mapHeight = 20;
+    SaveData d = SampleLayout(40, 20);
     GeneralManager& m = Open(Store(SerializeSaveData(d)));
     Frames(2);
     Check("categories");

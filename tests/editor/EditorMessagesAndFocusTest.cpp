@@ -1,4 +1,5 @@
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/SampleLayout.h"
 
 #include "engine/core/Culture.h"
 #include "engine/input/Input.h"
@@ -15,14 +16,7 @@ namespace {
 
 SaveData Layout()
 {
-    SaveData d;
-    d.blockLength = 12;
-    d.blocksPerRack = 4;
-    d.rackLevels = 3;
-    d.rackRows = 10;
-    d.mapWidth = 40;
-    d.mapHeight = 20;
-    return d;
+    return SampleLayout(40, 20);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/editor/EditorFixture.h"
 #include "tests/services/look/LookTempFolder.h"
 #include "tests/windows/UserHands.h"
+#include "tests/support/SampleLayout.h"
 
 #include "engine/io/FileDialog.h"
 #include "engine/render/Texture.h"
@@ -31,14 +32,7 @@ protected:
 
     static SaveData Layout(int width = 40, int depth = 20)
     {
-        SaveData d;
-        d.blockLength = 12;
-        d.blocksPerRack = 4;
-        d.rackLevels = 3;
-        d.rackRows = 10;
-        d.mapWidth = width;
-        d.mapHeight = depth;
-        return d;
+        return SampleLayout(width, depth);
     }
 
     // A picture whose left half is `left` and right half `right`.

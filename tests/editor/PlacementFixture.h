@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/windows/UserHands.h"
+#include "tests/support/SampleLayout.h"
 
 #include <vector>
 
@@ -56,14 +57,7 @@ protected:
 
     static SaveData Layout(int width = 100, int depth = 60)
     {
-        SaveData d;
-        d.blockLength = 12;
-        d.blocksPerRack = 4;
-        d.rackLevels = 3;
-        d.rackRows = 10;
-        d.mapWidth = width;
-        d.mapHeight = depth;
-        return d;
+        return SampleLayout(width, depth);
     }
 
     GeneralManager& OpenLayout(const SaveData& d = Layout())

@@ -1,4 +1,5 @@
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/SampleLayout.h"
 
 #include "editor/GridOverlay.h"
 #include "engine/render/Camera.h"
@@ -90,13 +91,7 @@ TEST_F(EditorTest, TheFirstConfirmationWritesAnEmptyTableAndUnlocksCancel)
 
 TEST_F(EditorTest, CancelRestoresTheRecord)
 {
-    SaveData d;
-    d.blockLength = 12;
-    d.blocksPerRack = 4;
-    d.rackLevels = 3;
-    d.rackRows = 10;
-    d.mapWidth = 40;
-    d.mapHeight = 20;
+    SaveData d = SampleLayout(40, 20);
     GeneralManager& m = Open(Store(SerializeSaveData(d)));
     m.settingsPanel->SetActive(true);
     Valid(m, 300, 300);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/items/ItemModelRegistry.h"
+#include "tests/support/SampleLayout.h"
 #include "editor/items/Item_Info.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -65,14 +66,7 @@ protected:
 
     static SaveData Layout(int w, int h)
     {
-        SaveData d;
-        d.blockLength = 12;
-        d.blocksPerRack = 4;
-        d.rackLevels = 3;
-        d.rackRows = 10;
-        d.mapWidth = w;
-        d.mapHeight = h;
-        return d;
+        return SampleLayout(w, h);
     }
 
     static Item MakeItem(const std::string& guid, const std::string& parent, ItemType type, std::vector<std::int32_t> p,
