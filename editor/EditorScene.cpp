@@ -72,7 +72,7 @@ Slider* MakeSlider(GameObject* go, float min, float max, bool whole)
     GameObject* fill = WindowStyle::Stretched("Fill", fillArea->transform());
     WindowStyle::Fill(fill, WindowStyle::kAccent);
     GameObject* handleArea = WindowStyle::Stretched("HandleArea", go->transform(), g, 0, g, 0);
-    GameObject* handle = Placed("Handle", handleArea->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(2 * g, 4 * g));
+    GameObject* handle = WindowStyle::Placed("Handle", handleArea->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(2 * g, 4 * g));
     RectTransform::Get(handle)->anchorMin = Vector2(0.0f, 0.0f);
     RectTransform::Get(handle)->anchorMax = Vector2(0.0f, 1.0f);
     RectTransform::Get(handle)->sizeDelta = Vector2(2 * g, 0.0f);
@@ -105,7 +105,7 @@ std::shared_ptr<Sprite> Icon(const std::string& name, Vector4 color)
 // picks the picture.
 Button* BuildFloorPictureButton(Transform* itemPanel)
 {
-    GameObject* go = Placed("LoadImageButton", itemPanel, Vector2(0.0f, 0.0f), Vector2(g, 2 * g + WindowStyle::kTouch),
+    GameObject* go = WindowStyle::Placed("LoadImageButton", itemPanel, Vector2(0.0f, 0.0f), Vector2(g, 2 * g + WindowStyle::kTouch),
                             Vector2(42 * g, WindowStyle::kTouch));
     Button* button = CaptionButton(go, "vesk_loadImage", WindowStyle::Kind::CHROME);
     LoadImageButton* loader = go->AddComponent<LoadImageButton>();
@@ -118,7 +118,7 @@ Button* BuildFloorPictureButton(Transform* itemPanel)
 // (and the lock over the editor) again after the first confirmation.
 Button* BuildSettingsButton(Transform* topBar)
 {
-    return CaptionButton(Placed("SettingsButton", topBar, Vector2(0.0f, 0.5f), Vector2(g, 0),
+    return CaptionButton(WindowStyle::Placed("SettingsButton", topBar, Vector2(0.0f, 0.5f), Vector2(g, 0),
                                 Vector2(20 * g, WindowStyle::kTouch)),
                          "vesk_settings", WindowStyle::Kind::CHROME);
 }
@@ -127,7 +127,7 @@ Button* BuildSettingsButton(Transform* topBar)
 void BuildDropdownList(GameObject* dropdownObject, Dropdown* dropdown)
 {
     const RectTransform* control = RectTransform::Get(dropdownObject);
-    GameObject* list = Placed("Template", dropdownObject->transform(), Vector2(0.0f, 0.0f), Vector2(0, 0),
+    GameObject* list = WindowStyle::Placed("Template", dropdownObject->transform(), Vector2(0.0f, 0.0f), Vector2(0, 0),
                               Vector2(control->sizeDelta.x, 2 * WindowStyle::kTouch + 3 * g));
     RectTransform::Get(list)->pivot = Vector2(0.0f, 1.0f);
     WindowStyle::Fill(list, WindowStyle::kPanelLine, true);
@@ -168,14 +168,14 @@ ReferencePanel BuildReferencePanel(Transform* root, Canvas* canvas)
     WindowStyle::Fill(panel.layer, WindowStyle::kChromeDark, true);
     GameObject* area = WindowStyle::Stretched("PictureArea", panel.layer->transform());
     RectTransform::Get(area)->anchorMin = Vector2(0.0f, 0.15f);
-    GameObject* picture = Placed("ReferenceImage", area->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(0.0f));
+    GameObject* picture = WindowStyle::Placed("ReferenceImage", area->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(0.0f));
     WindowStyle::Fill(picture, Vector4(1.0f), true);
     panel.reference = picture->AddComponent<SetMapSizeFromReference>();
     panel.reference->canvasReference = canvas;
     const std::array<std::pair<const char*, Vector4>, 2> marks{{{"Marker1", Vector4(0.1f, 0.75f, 0.2f, 1.0f)},
                                                                {"Marker2", WindowStyle::kDanger}}};
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        GameObject* mark = Placed(marks[i].first, picture->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(3 * g, 3 * g));
+        GameObject* mark = WindowStyle::Placed(marks[i].first, picture->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(3 * g, 3 * g));
         WindowStyle::Fill(mark, marks[i].second); // no pointer target: the picture keeps the hover
         (i == 0 ? panel.reference->marker1 : panel.reference->marker2) = mark;
     }
@@ -183,16 +183,16 @@ ReferencePanel BuildReferencePanel(Transform* root, Canvas* canvas)
     GameObject* bar = WindowStyle::Stretched("ReferenceBar", panel.layer->transform());
     RectTransform::Get(bar)->anchorMax = Vector2(1.0f, 0.15f);
     WindowStyle::Fill(bar, WindowStyle::kPanel, true);
-    Localized(Placed("DistanceLabel", bar->transform(), Vector2(0.0f, 0.5f), Vector2(3 * g, 0), Vector2(36 * g, 6 * g)),
+    Localized(WindowStyle::Placed("DistanceLabel", bar->transform(), Vector2(0.0f, 0.5f), Vector2(3 * g, 0), Vector2(36 * g, 6 * g)),
               "vesk_referenceDistance");
-    GameObject* field = Placed("DistanceInputField", bar->transform(), Vector2(0.0f, 0.5f), Vector2(40 * g, 0),
+    GameObject* field = WindowStyle::Placed("DistanceInputField", bar->transform(), Vector2(0.0f, 0.5f), Vector2(40 * g, 0),
                                Vector2(24 * g, 6 * g));
     panel.distance = WindowStyle::MakeInputField(field);
     panel.distance->textComponent->alignment = TextAnchor::MIDDLE_RIGHT; // numbers sit right
-    panel.apply = CaptionButton(Placed("ApplyButton", bar->transform(), Vector2(1.0f, 0.5f), Vector2(-3 * g, 0),
+    panel.apply = CaptionButton(WindowStyle::Placed("ApplyButton", bar->transform(), Vector2(1.0f, 0.5f), Vector2(-3 * g, 0),
                                        Vector2(20 * g, WindowStyle::kTouch)),
                                 "vesk_referenceApply", WindowStyle::Kind::PRIMARY);
-    panel.back = CaptionButton(Placed("BackButton", bar->transform(), Vector2(1.0f, 0.5f), Vector2(-25 * g, 0),
+    panel.back = CaptionButton(WindowStyle::Placed("BackButton", bar->transform(), Vector2(1.0f, 0.5f), Vector2(-25 * g, 0),
                                       Vector2(20 * g, WindowStyle::kTouch)),
                                "vesk_back", WindowStyle::Kind::CHROME);
     panel.layer->SetActive(false);
@@ -292,7 +292,7 @@ void BuildCatalogue(GameObject* catalogue, ItemManager* items)
     // keeps every caption whole on one line.
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const float column = static_cast<float>(i % 2), line = static_cast<float>(i / 2);
-        GameObject* b = Placed("Category" + std::to_string(buttons[i].first), catalogue->transform(),
+        GameObject* b = WindowStyle::Placed("Category" + std::to_string(buttons[i].first), catalogue->transform(),
                                Vector2(0.0f, 1.0f), Vector2(column * 23.5f * g, -line * (WindowStyle::kTouch + g)),
                                Vector2(22.5f * g, WindowStyle::kTouch));
         Button* button = CaptionButton(b, buttons[i].second, WindowStyle::Kind::CHROME);
@@ -301,7 +301,7 @@ void BuildCatalogue(GameObject* catalogue, ItemManager* items)
         button->onClick.AddListener([categories, number] { categories->SetItemButtons(number); });
         categories->categoryButtonList.emplace_back(b);
     }
-    GameObject* back = Placed("BackButton", catalogue->transform(), Vector2(0.0f, 1.0f), Vector2(0.0f, 0.0f),
+    GameObject* back = WindowStyle::Placed("BackButton", catalogue->transform(), Vector2(0.0f, 1.0f), Vector2(0.0f, 0.0f),
                               Vector2(15 * g, WindowStyle::kTouch));
     CaptionButton(back, "vesk_back", WindowStyle::Kind::CHROME)->onClick.AddListener([categories] {
         categories->SetCategoryButtons();
@@ -315,7 +315,7 @@ void BuildCatalogue(GameObject* catalogue, ItemManager* items)
             continue;
         const int category = CategoryOf(entry.type);
         const int row = rows[static_cast<std::size_t>(category)]++;
-        GameObject* t = Placed("Item" + std::to_string(type), catalogue->transform(), Vector2(0.0f, 1.0f),
+        GameObject* t = WindowStyle::Placed("Item" + std::to_string(type), catalogue->transform(), Vector2(0.0f, 1.0f),
                                Vector2(0.0f, -WindowStyle::kTouch - g - row * (WindowStyle::kTouch + 0.5f * g)),
                                Vector2(46 * g, WindowStyle::kTouch));
         Toggle* toggle = WindowStyle::MakeTab(t, entry.defaultName);
@@ -339,12 +339,12 @@ constexpr PinShape kPinShape{1.5f, 0.08f, 1.6f, 0.3f};
 // save notice, the ghost's looks and the pins, wired to the item manager.
 RectTransform* BuildPlacementControls(Transform* root, Transform* modelContainer, ItemManager* items, float left)
 {
-    GameObject* bar = Placed("ToolBar", root, Vector2(0.0f, 0.0f), Vector2(left + g, g),
+    GameObject* bar = WindowStyle::Placed("ToolBar", root, Vector2(0.0f, 0.0f), Vector2(left + g, g),
                              Vector2(11 * 16 * g, WindowStyle::kTouch + 2 * g));
     WindowStyle::Fill(bar, WindowStyle::kChromeDark, true);
     int slot = 0;
     auto next = [&](const std::string& name) {
-        return Placed(name, bar->transform(), Vector2(0.0f, 0.5f), Vector2(g + (slot++) * 16 * g, 0.0f),
+        return WindowStyle::Placed(name, bar->transform(), Vector2(0.0f, 0.5f), Vector2(g + (slot++) * 16 * g, 0.0f),
                       Vector2(15 * g, WindowStyle::kTouch));
     };
     auto tab = [&](const std::string& name, const std::string& key) {
@@ -371,7 +371,7 @@ RectTransform* BuildPlacementControls(Transform* root, Transform* modelContainer
     // An icon at a button's left, outside its caption's layout; the caption's
     // padding keeps it clear of the icon.
     auto icon = [](Button* b) {
-        GameObject* go = Placed("Icon", b->transform(), Vector2(0.0f, 0.5f), Vector2(g, 0.0f), Vector2(2 * g, 2 * g));
+        GameObject* go = WindowStyle::Placed("Icon", b->transform(), Vector2(0.0f, 0.5f), Vector2(g, 0.0f), Vector2(2 * g, 2 * g));
         go->AddComponent<LayoutElement>()->ignoreLayout = true;
         if (auto* padding = b->GetComponent<HorizontalLayoutGroup>())
             padding->padding.left += static_cast<int>(3 * g);
@@ -387,7 +387,7 @@ RectTransform* BuildPlacementControls(Transform* root, Transform* modelContainer
     Text* distance = WindowStyle::Label(distanceObject, "0 m.", WindowStyle::kLabel, TextAnchor::MIDDLE_CENTER,
                                         Vector4(1.0f));
 
-    GameObject* notice = Placed("SavingText", root, Vector2(0.5f, 1.0f), Vector2(0.0f, -WindowStyle::kBarHeight - 2 * g),
+    GameObject* notice = WindowStyle::Placed("SavingText", root, Vector2(0.5f, 1.0f), Vector2(0.0f, -WindowStyle::kBarHeight - 2 * g),
                                 Vector2(40 * g, WindowStyle::kTouch));
     WindowStyle::Fill(notice, WindowStyle::kChromeDark);
     Localized(WindowStyle::Stretched("Text", notice->transform()), "vesk_saving", WindowStyle::kLabel,
@@ -456,7 +456,7 @@ GameObject* BuildPrintCoverSign(Transform* container)
     toggle->targetGraphic = background;
     Localized(WindowStyle::Stretched("Label", toggleObject->transform(), 7 * g, 0, g, 0), "vesk_printRoofs",
               WindowStyle::kLabel, TextAnchor::MIDDLE_LEFT, Vector4(1.0f));
-    Image* graphic = WindowStyle::Fill(Placed("Graphic", toggleObject->transform(), Vector2(0.0f, 0.5f),
+    Image* graphic = WindowStyle::Fill(WindowStyle::Placed("Graphic", toggleObject->transform(), Vector2(0.0f, 0.5f),
                                               Vector2(g, 0.0f), Vector2(5 * g, 5 * g)),
                                        Vector4(1.0f));
     auto* behaviour = sign->AddComponent<PrintCoverWorldButtonBehaviour>();
@@ -474,19 +474,19 @@ GameObject* BuildPrintCoverSign(Transform* container)
 // sliders, the export button and the close control.
 GameObject* BuildPrintPanel(Transform* root, Print3DManager* print, ItemManager* items)
 {
-    GameObject* panel = Placed("Print3DPanel", root, Vector2(0.0f, 1.0f), Vector2(0, -WindowStyle::kBarHeight),
+    GameObject* panel = WindowStyle::Placed("Print3DPanel", root, Vector2(0.0f, 1.0f), Vector2(0, -WindowStyle::kBarHeight),
                                Vector2(48 * g, 1080.0f - WindowStyle::kBarHeight));
     RectTransform::Get(panel)->anchorMin = Vector2(0.0f, 0.0f);
     RectTransform::Get(panel)->sizeDelta = Vector2(48 * g, -WindowStyle::kBarHeight);
     WindowStyle::Fill(panel, WindowStyle::kPanel, true);
-    Localized(Placed("Title", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, -g), Vector2(36 * g, WindowStyle::kTouch)),
+    Localized(WindowStyle::Placed("Title", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, -g), Vector2(36 * g, WindowStyle::kTouch)),
               "vesk_print3D");
-    Button* close = WindowStyle::MakeButton(Placed("ClosePrint3DButton", panel->transform(), Vector2(1.0f, 1.0f),
+    Button* close = WindowStyle::MakeButton(WindowStyle::Placed("ClosePrint3DButton", panel->transform(), Vector2(1.0f, 1.0f),
                                                    Vector2(-g, -g), Vector2(WindowStyle::kTouch, WindowStyle::kTouch)),
                                             "X", WindowStyle::Kind::CHROME);
     float y = -8 * g;
     auto tab = [&](const std::string& name, const std::string& key) {
-        GameObject* go = Placed(name, panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y),
+        GameObject* go = WindowStyle::Placed(name, panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y),
                                 Vector2(44 * g, WindowStyle::kTouch));
         y -= WindowStyle::kTouch + 2 * g;
         Text* caption = nullptr;
@@ -497,17 +497,17 @@ GameObject* BuildPrintPanel(Transform* root, Print3DManager* print, ItemManager*
     };
     Toggle* logo = tab("LogoVeskToggle", "vesk_printLogo");
     Toggle* text = tab("Text3DToggle", "vesk_printText");
-    Localized(Placed("SlabLabel", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y), Vector2(44 * g, 4 * g)),
+    Localized(WindowStyle::Placed("SlabLabel", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y), Vector2(44 * g, 4 * g)),
               "vesk_printSlab");
     y -= 5 * g;
     auto slider = [&](const std::string& name, const std::string& key, const std::string& caption) {
-        GameObject* label = Placed(name + "Label", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y),
+        GameObject* label = WindowStyle::Placed(name + "Label", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y),
                                    Vector2(44 * g, 4 * g));
         if (key.empty())
             WindowStyle::Label(label, caption);
         else
             Localized(label, key);
-        Slider* s = MakeSlider(Placed(name, panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y - 4 * g),
+        Slider* s = MakeSlider(WindowStyle::Placed(name, panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y - 4 * g),
                                       Vector2(44 * g, 6 * g)),
                                0.0f, 1.0f, false);
         y -= 12 * g;
@@ -517,7 +517,7 @@ GameObject* BuildPrintPanel(Transform* root, Print3DManager* print, ItemManager*
     Slider* length = slider("FloorLengthSlider", "vesk_printSlabDepth", "");
     Slider* posX = slider("FloorPosXSlider", "", "X (m)");
     Slider* posZ = slider("FloorPosZSlider", "", "Z (m)");
-    GameObject* exportObject = Placed("ExportSTLButton", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y),
+    GameObject* exportObject = WindowStyle::Placed("ExportSTLButton", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y),
                                       Vector2(44 * g, WindowStyle::kTouch));
     Button* exportButton = CaptionButton(exportObject, "vesk_printExport", WindowStyle::Kind::PRIMARY);
     SelectExportPathButton* exporter = exportObject->AddComponent<SelectExportPathButton>();
@@ -544,7 +544,7 @@ GameObject* BuildPrintPanel(Transform* root, Print3DManager* print, ItemManager*
 // The print toggle in the top bar switches print mode and its panel.
 void WirePrintMode(Transform* topBar, GameObject* printPanel, ItemManager* items)
 {
-    GameObject* go = Placed("Print3DToggle", topBar, Vector2(0.5f), Vector2(-18 * g, 0),
+    GameObject* go = WindowStyle::Placed("Print3DToggle", topBar, Vector2(0.5f), Vector2(-18 * g, 0),
                             Vector2(20 * g, WindowStyle::kTouch));
     Text* caption = nullptr;
     Toggle* toggle = WindowStyle::MakeTab(go, "", &caption);
@@ -619,30 +619,30 @@ void BuildEditorScene()
     GameObject* topBar = WindowStyle::TopBand("TopBar", root, WindowStyle::kBarHeight);
     WindowStyle::Fill(topBar, WindowStyle::kChromeDark, true);
     Button* exitButton = CaptionButton(
-        Placed("ExitButton", topBar->transform(), Vector2(1.0f, 0.5f), Vector2(-g, 0), Vector2(20 * g, WindowStyle::kTouch)),
+        WindowStyle::Placed("ExitButton", topBar->transform(), Vector2(1.0f, 0.5f), Vector2(-g, 0), Vector2(20 * g, WindowStyle::kTouch)),
         "vesk_exit", WindowStyle::Kind::CHROME);
     GameObject* switchObject =
-        Placed("CameraSwitchButton", topBar->transform(), Vector2(0.5f), Vector2(-4 * g, 0), Vector2(WindowStyle::kTouch, WindowStyle::kTouch));
+        WindowStyle::Placed("CameraSwitchButton", topBar->transform(), Vector2(0.5f), Vector2(-4 * g, 0), Vector2(WindowStyle::kTouch, WindowStyle::kTouch));
     Button* switchButton = WindowStyle::MakeButton(switchObject, "", WindowStyle::Kind::CHROME);
     GameObject* switchIconObject = WindowStyle::Stretched("Icon", switchObject->transform(), g, g, g, g);
     Image* switchIcon = WindowStyle::Fill(switchIconObject, Vector4(1.0f));
     GameObject* edgesObject =
-        Placed("EdgesButton", topBar->transform(), Vector2(0.5f), Vector2(4 * g, 0), Vector2(WindowStyle::kTouch, WindowStyle::kTouch));
+        WindowStyle::Placed("EdgesButton", topBar->transform(), Vector2(0.5f), Vector2(4 * g, 0), Vector2(WindowStyle::kTouch, WindowStyle::kTouch));
     Button* edgesButton = WindowStyle::MakeButton(edgesObject, "", WindowStyle::Kind::CHROME);
     Image* edgesIcon = WindowStyle::Fill(WindowStyle::Stretched("Icon", edgesObject->transform(), g, g, g, g), Vector4(1.0f));
     GameObject* gridObject =
-        Placed("GridToggle", topBar->transform(), Vector2(0.5f), Vector2(12 * g, 0), Vector2(WindowStyle::kTouch, WindowStyle::kTouch));
+        WindowStyle::Placed("GridToggle", topBar->transform(), Vector2(0.5f), Vector2(12 * g, 0), Vector2(WindowStyle::kTouch, WindowStyle::kTouch));
     Toggle* gridToggle = WindowStyle::MakeTab(gridObject, "#");
     Button* settingsButton = BuildSettingsButton(topBar->transform());
 
     // Item panel: category buttons and the catalogue's toggles.
-    GameObject* itemPanel = Placed("ItemPanel", root, Vector2(0.0f, 1.0f), Vector2(0, -WindowStyle::kBarHeight),
+    GameObject* itemPanel = WindowStyle::Placed("ItemPanel", root, Vector2(0.0f, 1.0f), Vector2(0, -WindowStyle::kBarHeight),
                                    Vector2(48 * g, 1080.0f - WindowStyle::kBarHeight));
     RectTransform::Get(itemPanel)->anchorMin = Vector2(0.0f, 0.0f);
     RectTransform::Get(itemPanel)->sizeDelta = Vector2(48 * g, -WindowStyle::kBarHeight);
     WindowStyle::Fill(itemPanel, WindowStyle::kPanel, true);
     GameObject* catalogue = WindowStyle::Stretched("Catalogue", itemPanel->transform(), g, 6 * g, g, 8 * g);
-    GameObject* mapToggleObject = Placed("MapToggle", itemPanel->transform(), Vector2(0.0f, 0.0f), Vector2(g, g),
+    GameObject* mapToggleObject = WindowStyle::Placed("MapToggle", itemPanel->transform(), Vector2(0.0f, 0.0f), Vector2(g, g),
                                          Vector2(46 * g, WindowStyle::kTouch));
     Text* mapCaption = nullptr;
     Toggle* mapToggle = WindowStyle::MakeTab(mapToggleObject, "", &mapCaption);
@@ -659,16 +659,16 @@ void BuildEditorScene()
     WindowStyle::Fill(settings, WindowStyle::kPanel, true);
     Bind(WindowStyle::TitleBar(settings->transform(), ""), "vesk_settings");
     Button* xButton = WindowStyle::MakeButton(
-        Placed("XButton", settings->transform(), Vector2(1.0f, 1.0f), Vector2(-g, -g), Vector2(WindowStyle::kTouch, WindowStyle::kTouch)),
+        WindowStyle::Placed("XButton", settings->transform(), Vector2(1.0f, 1.0f), Vector2(-g, -g), Vector2(WindowStyle::kTouch, WindowStyle::kTouch)),
         "X", WindowStyle::Kind::CHROME);
 
-    GameObject* dropdownObject = Placed("MapSizeSettingDropdown", settings->transform(), Vector2(0.0f, 1.0f),
+    GameObject* dropdownObject = WindowStyle::Placed("MapSizeSettingDropdown", settings->transform(), Vector2(0.0f, 1.0f),
                                         Vector2(3 * g, -10 * g), Vector2(84 * g, WindowStyle::kTouch));
     WindowStyle::Fill(dropdownObject, WindowStyle::kPanelLine, true);
     Dropdown* dropdown = dropdownObject->AddComponent<Dropdown>();
     dropdown->captionText = WindowStyle::Label(WindowStyle::Stretched("Label", dropdownObject->transform(), g, 0, g, 0), "");
 
-    GameObject* direct = Placed("MapSizeSetDirect", settings->transform(), Vector2(0.0f, 1.0f), Vector2(0, -17 * g),
+    GameObject* direct = WindowStyle::Placed("MapSizeSetDirect", settings->transform(), Vector2(0.0f, 1.0f), Vector2(0, -17 * g),
                                 Vector2(90 * g, 66 * g));
     BuildDropdownList(dropdownObject, dropdown);
     const ReferencePanel referencePanel = BuildReferencePanel(root, canvas);
@@ -686,20 +686,20 @@ void BuildEditorScene()
     std::array<InputField*, 6> fields{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float y = -static_cast<float>(i) * 11 * g;
-        Localized(Placed(rows[i].name + "Label", direct->transform(), Vector2(0.0f, 1.0f), Vector2(3 * g, y),
+        Localized(WindowStyle::Placed(rows[i].name + "Label", direct->transform(), Vector2(0.0f, 1.0f), Vector2(3 * g, y),
                          Vector2(30 * g, 4 * g)),
                   rows[i].key);
-        sliders[i] = MakeSlider(Placed(rows[i].name + "Slider", direct->transform(), Vector2(0.0f, 1.0f),
+        sliders[i] = MakeSlider(WindowStyle::Placed(rows[i].name + "Slider", direct->transform(), Vector2(0.0f, 1.0f),
                                        Vector2(3 * g, y - 4 * g), Vector2(60 * g, 6 * g)),
                                 rows[i].min, rows[i].max, i < 4);
-        fields[i] = WindowStyle::MakeInputField(Placed(rows[i].name + "InputField", direct->transform(), Vector2(0.0f, 1.0f),
+        fields[i] = WindowStyle::MakeInputField(WindowStyle::Placed(rows[i].name + "InputField", direct->transform(), Vector2(0.0f, 1.0f),
                                  Vector2(66 * g, y - 4 * g), Vector2(21 * g, 6 * g)));
     }
 
-    Button* saveButton = CaptionButton(Placed("SaveButton", settings->transform(), Vector2(1.0f, 0.0f),
+    Button* saveButton = CaptionButton(WindowStyle::Placed("SaveButton", settings->transform(), Vector2(1.0f, 0.0f),
                                               Vector2(-3 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
                                        "vesk_save", WindowStyle::Kind::PRIMARY);
-    Button* cancelButton = CaptionButton(Placed("CancelButton", settings->transform(), Vector2(1.0f, 0.0f),
+    Button* cancelButton = CaptionButton(WindowStyle::Placed("CancelButton", settings->transform(), Vector2(1.0f, 0.0f),
                                                 Vector2(-25 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
                                          "vesk_cancel", WindowStyle::Kind::CHROME);
 
@@ -707,10 +707,10 @@ void BuildEditorScene()
     WindowStyle::Fill(warning, WindowStyle::kPanel, true);
     Localized(WindowStyle::Stretched("Text", warning->transform(), 3 * g, 10 * g, 3 * g, 3 * g), "vesk_settingsWarning",
               WindowStyle::kLabel, TextAnchor::UPPER_LEFT);
-    Button* warningYes = CaptionButton(Placed("YesButton", warning->transform(), Vector2(1.0f, 0.0f),
+    Button* warningYes = CaptionButton(WindowStyle::Placed("YesButton", warning->transform(), Vector2(1.0f, 0.0f),
                                               Vector2(-3 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
                                        "vesk_accept", WindowStyle::Kind::PRIMARY);
-    Button* warningNo = CaptionButton(Placed("NoButton", warning->transform(), Vector2(1.0f, 0.0f),
+    Button* warningNo = CaptionButton(WindowStyle::Placed("NoButton", warning->transform(), Vector2(1.0f, 0.0f),
                                              Vector2(-25 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
                                       "vesk_cancel", WindowStyle::Kind::CHROME);
     warning->SetActive(false);
@@ -718,9 +718,9 @@ void BuildEditorScene()
     GameObject* info = WindowStyle::Centered("InfoPanel", root, 70 * g, 50 * g);
     WindowStyle::Fill(info, WindowStyle::kPanel, true);
     info->SetActive(false);
-    GameObject* mapOK = Placed("MapLoadedOK", itemPanel->transform(), Vector2(1.0f, 0.0f), Vector2(-g, 8 * g), Vector2(2 * g, 2 * g));
+    GameObject* mapOK = WindowStyle::Placed("MapLoadedOK", itemPanel->transform(), Vector2(1.0f, 0.0f), Vector2(-g, 8 * g), Vector2(2 * g, 2 * g));
     WindowStyle::Fill(mapOK, Vector4(0.2f, 0.7f, 0.2f, 1.0f));
-    GameObject* mapError = Placed("MapLoadedERROR", itemPanel->transform(), Vector2(1.0f, 0.0f), Vector2(-g, 8 * g), Vector2(2 * g, 2 * g));
+    GameObject* mapError = WindowStyle::Placed("MapLoadedERROR", itemPanel->transform(), Vector2(1.0f, 0.0f), Vector2(-g, 8 * g), Vector2(2 * g, 2 * g));
     WindowStyle::Fill(mapError, WindowStyle::kDanger);
 
     // ---- components, references, the manager last ----

@@ -16,16 +16,6 @@
 
 namespace SceneParts {
 
-GameObject* Placed(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
-{
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = RectTransform::Get(go);
-    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-    rt->anchoredPosition = offset;
-    rt->sizeDelta = size;
-    return go;
-}
-
 void Bind(Text* label, const std::string& key)
 {
     auto* binder = label->gameObject()->AddComponent<LocalizedTextSimple>();
@@ -52,14 +42,7 @@ Button* CaptionButton(GameObject* go, const std::string& key, WindowStyle::Kind 
 Canvas* ScreenCanvas(const std::string& name)
 {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    GameObject* canvasObject = GameObject::Create(name);
-    RectTransform::Get(canvasObject);
-    Canvas* canvas = canvasObject->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
-    canvas->scaleWithScreenSize = true;
-    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
-    canvas->matchWidthOrHeight = 0.5f;
-    return canvas;
+    return WindowStyle::ReferenceCanvas(name);
 }
 
 std::shared_ptr<Material> Tinted(const std::string& name, Color color)

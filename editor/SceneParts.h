@@ -17,10 +17,6 @@ class Transform;
 // Pieces the editor and viewer scenes are built from.
 namespace SceneParts {
 
-// A box anchored and pivoted at `anchor` of its parent: offset and size in
-// canvas units.
-GameObject* Placed(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size);
-
 // Gives `label` the localized text of `key`, now and on every change of
 // language (the scenes have no start-up publication of their own).
 void Bind(Text* label, const std::string& key);

@@ -40,7 +40,7 @@ constexpr float kPitch = WindowStyle::kTouch + g;
 // The n-th control of a column at the top left or top right of the canvas.
 GameObject* Slot(const std::string& name, Transform* column, int n)
 {
-    return Placed(name, column, Vector2(0.0f, 1.0f), Vector2(0.0f, -n * kPitch),
+    return WindowStyle::Placed(name, column, Vector2(0.0f, 1.0f), Vector2(0.0f, -n * kPitch),
                   Vector2(kColumnWidth, WindowStyle::kTouch));
 }
 
@@ -49,7 +49,7 @@ Image* LeadingIcon(GameObject* control)
 {
     if (Text* caption = WindowStyle::CaptionOf(control))
         RectTransform::Get(caption->gameObject())->SetOffsetMin(Vector2(7 * g, 0.0f));
-    GameObject* icon = Placed("Icon", control->transform(), Vector2(0.0f, 0.5f), Vector2(2 * g, 0.0f),
+    GameObject* icon = WindowStyle::Placed("Icon", control->transform(), Vector2(0.0f, 0.5f), Vector2(2 * g, 0.0f),
                               Vector2(4 * g, 4 * g));
     return WindowStyle::Fill(icon, Vector4(1.0f));
 }
@@ -160,7 +160,7 @@ void BuildViewerScene()
     Transform* root = canvas->gameObject()->transform();
 
     // Left column: the layout's own controls.
-    Transform* controls = Placed("Controls", root, Vector2(0.0f, 1.0f), Vector2(g, -g),
+    Transform* controls = WindowStyle::Placed("Controls", root, Vector2(0.0f, 1.0f), Vector2(g, -g),
                                  Vector2(kColumnWidth, 7 * kPitch))->transform();
     Toggle* floorToggle = CaptionToggle(Slot("FloorPictureToggle", controls, 0), "vesk_floorImage");
     GameObject* edgesObject = Slot("MapEdgesButton", controls, 1);
@@ -178,7 +178,7 @@ void BuildViewerScene()
     lockToggle->SetInteractable(false);
 
     // Right column: leaving, help and the camera.
-    GameObject* navigationObject = Placed("Navigation", root, Vector2(1.0f, 1.0f), Vector2(-g, -g),
+    GameObject* navigationObject = WindowStyle::Placed("Navigation", root, Vector2(1.0f, 1.0f), Vector2(-g, -g),
                                           Vector2(kColumnWidth, 5 * kPitch));
     Transform* navigation = navigationObject->transform();
     Button* exitButton = CaptionButton(Slot("ExitButton", navigation, 0), "vesk_exit");

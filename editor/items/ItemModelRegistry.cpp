@@ -37,23 +37,6 @@ GameObject* Part(const std::string& name, Transform* parent, const Vector3& posi
     return part;
 }
 
-template <class Info>
-Info* Root(GameObject* root, const ItemCatalogueEntry& entry)
-{
-    root->layer = Layers::NameToLayer("Item");
-    root->AddComponent<BoxCollider>(Vector3(0.0f, entry.size.y * 0.5f, 0.0f), entry.size);
-    Info* info = root->AddComponent<Info>();
-    info->itemType = entry.type;
-    info->ItemName(entry.defaultName);
-    info->ItemDescription("");
-    info->ItemParameters(std::make_shared<std::vector<std::int32_t>>(entry.parameterDefaults));
-    auto keys = std::make_shared<std::vector<ItemText>>();
-    for (const std::string& key : entry.parameterKeys)
-        keys->push_back(key);
-    info->ItemParameterNames(keys);
-    return info;
-}
-
 std::shared_ptr<Material> StandInMaterial()
 {
     static const std::shared_ptr<Material> material = [] {
@@ -65,6 +48,24 @@ std::shared_ptr<Material> StandInMaterial()
 }
 
 } // namespace
+
+void ItemModelRegistry::PrepareRoot(GameObject* root, const ItemCatalogueEntry& entry)
+{
+    root->layer = Layers::NameToLayer("Item");
+    root->AddComponent<BoxCollider>(Vector3(0.0f, entry.size.y * 0.5f, 0.0f), entry.size);
+}
+
+void ItemModelRegistry::FillDefaults(Item_Info* info, const ItemCatalogueEntry& entry)
+{
+    info->itemType = entry.type;
+    info->ItemName(entry.defaultName);
+    info->ItemDescription("");
+    info->ItemParameters(std::make_shared<std::vector<std::int32_t>>(entry.parameterDefaults));
+    auto keys = std::make_shared<std::vector<ItemText>>();
+    for (const std::string& key : entry.parameterKeys)
+        keys->push_back(key);
+    info->ItemParameterNames(keys);
+}
 
 void ItemModelRegistry::Register(int itemType, Builder builder) { Builders()[itemType] = std::move(builder); }
 void ItemModelRegistry::Clear() { Builders().clear(); }
@@ -91,9 +92,9 @@ GameObject* ItemModelRegistry::BuildStandIn(int itemType, Transform* parent)
     const ItemCatalogueEntry& entry = ItemCatalogue::Get(itemType);
     GameObject* root = GameObject::Create(entry.defaultName, parent);
     if (entry.parameterKeys.empty())
-        Root<Item_Info_NoParameters>(root, entry);
+        AddRoot<Item_Info_NoParameters>(root, entry);
     else
-        Root<Item_Info>(root, entry);
+        AddRoot<Item_Info>(root, entry);
     Part("Box", root->transform(), Vector3(0.0f, entry.size.y * 0.5f, 0.0f), entry.size, StandInMaterial());
     return root;
 }
@@ -102,7 +103,7 @@ GameObject* ItemModelRegistry::BuildMeasuringArch(Transform* parent)
 {
     const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(::ItemType::ARCO_MEDIDA));
     GameObject* root = GameObject::Create(entry.defaultName, parent);
-    Root<Item_Info_ArcoMedida>(root, entry);
+    AddRoot<Item_Info_ArcoMedida>(root, entry);
     static const std::shared_ptr<Material> frame = [] {
         auto m = std::make_shared<Material>("MeasuringArch");
         m->color = Color(0.95f, 0.77f, 0.06f, 1.0f);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/scene/GameObject.h"
+
 #include <functional>
 #include <vector>
 
-class GameObject;
+class Item_Info;
 class Transform;
+struct ItemCatalogueEntry;
 
 // The item models of the editor scene, by ItemType number. app/ registers
 // the builders of the equipment models; a number without a builder gets a
@@ -27,4 +30,20 @@ public:
     // The stand-in of a kind, and the measuring arch.
     static GameObject* BuildStandIn(int itemType, Transform* parent);
     static GameObject* BuildMeasuringArch(Transform* parent);
+
+    // Makes `root` an item model of `entry`'s kind: the item layer, a collider
+    // of the catalogue size, and the equipment component `Info` carrying the
+    // kind's default name, parameters and keys.
+    template <class Info>
+    static Info* AddRoot(GameObject* root, const ItemCatalogueEntry& entry)
+    {
+        PrepareRoot(root, entry);
+        Info* info = root->AddComponent<Info>();
+        FillDefaults(info, entry);
+        return info;
+    }
+
+private:
+    static void PrepareRoot(GameObject* root, const ItemCatalogueEntry& entry);
+    static void FillDefaults(Item_Info* info, const ItemCatalogueEntry& entry);
 };

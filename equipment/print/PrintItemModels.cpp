@@ -2,7 +2,6 @@
 
 #include "editor/items/ItemCatalogue.h"
 #include "editor/items/ItemModelRegistry.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -10,7 +9,6 @@
 #include "engine/render/TextMesh3D.h"
 #include "engine/render/TextMesher.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "equipment/print/Item_Info_LogoVesk.h"
 #include "equipment/print/Item_Info_Texto3D.h"
@@ -27,24 +25,6 @@ std::shared_ptr<Material> PrintMaterial()
         return m;
     }();
     return material;
-}
-
-template <class Info>
-Info* Root(GameObject* root, int type)
-{
-    const ItemCatalogueEntry& entry = ItemCatalogue::Get(type);
-    root->layer = Layers::NameToLayer("Item");
-    root->AddComponent<BoxCollider>(Vector3(0.0f, entry.size.y * 0.5f, 0.0f), entry.size);
-    Info* info = root->AddComponent<Info>();
-    info->itemType = entry.type;
-    info->ItemName(entry.defaultName);
-    info->ItemDescription("");
-    info->ItemParameters(std::make_shared<std::vector<std::int32_t>>(entry.parameterDefaults));
-    auto keys = std::make_shared<std::vector<ItemText>>();
-    for (const std::string& key : entry.parameterKeys)
-        keys->push_back(key);
-    info->ItemParameterNames(keys);
-    return info;
 }
 
 // The maker's mark as a closed solid fitted to the logo's own size, standing
@@ -74,7 +54,7 @@ GameObject* BuildLogoVeskModel(Transform* parent)
 {
     const int type = static_cast<int>(::ItemType::LOGO_VESK);
     GameObject* root = GameObject::Create(ItemCatalogue::Get(type).defaultName, parent);
-    auto* info = Root<Item_Info_LogoVesk>(root, type);
+    auto* info = ItemModelRegistry::AddRoot<Item_Info_LogoVesk>(root, ItemCatalogue::Get(type));
     GameObject* logo = GameObject::Create("Logo", root->transform());
     logo->AddComponent<MeshFilter>(LogoMesh());
     logo->AddComponent<MeshRenderer>()->SetSharedMaterial(PrintMaterial());
@@ -86,7 +66,7 @@ GameObject* BuildTexto3DModel(Transform* parent)
 {
     const int type = static_cast<int>(::ItemType::TEXTO_3D);
     GameObject* root = GameObject::Create(ItemCatalogue::Get(type).defaultName, parent);
-    Root<Item_Info_Texto3D>(root, type);
+    ItemModelRegistry::AddRoot<Item_Info_Texto3D>(root, ItemCatalogue::Get(type));
     root->AddComponent<MeshFilter>();
     root->AddComponent<MeshRenderer>()->SetSharedMaterial(PrintMaterial());
     root->AddComponent<TextMesh3D>();

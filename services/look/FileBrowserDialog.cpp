@@ -6,6 +6,7 @@
 #include "services/hub/Managers.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/look/FileBrowserPanel.h"
+#include "services/look/WindowStyle.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -64,13 +65,8 @@ void FileBrowserDialog::Show(const FileDialogRequest& request, Closed closed)
         : IsFolder(_state->lastFolder)                         ? _state->lastFolder
                                                                : _home;
 
-    GameObject* root = GameObject::Create("FileBrowserDialog");
-    RectTransform::Get(root);
-    Canvas* canvas = root->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
-    canvas->scaleWithScreenSize = true;
-    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
-    canvas->matchWidthOrHeight = 0.5f;
+    Canvas* canvas = WindowStyle::ReferenceCanvas("FileBrowserDialog");
+    GameObject* root = canvas->gameObject();
     canvas->sortingOrder = 1000; // above every window, panel and pop-up
     FileBrowserPanel* panel = root->AddComponent<FileBrowserPanel>();
     _state->panel = panel;

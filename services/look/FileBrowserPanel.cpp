@@ -32,16 +32,6 @@ public:
     }
 };
 
-GameObject* Box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
-{
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = RectTransform::Get(go);
-    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-    rt->anchoredPosition = offset;
-    rt->sizeDelta = size;
-    return go;
-}
-
 } // namespace
 
 void FileBrowserPanel::Build(const FileDialogRequest& request, const std::filesystem::path& startFolder,
@@ -62,17 +52,17 @@ void FileBrowserPanel::Build(const FileDialogRequest& request, const std::filesy
 
     const float barTop = -WindowStyle::kBarHeight - 2 * g;
     Button* up = WindowStyle::MakeButton(
-        Box("UpButton", panel->transform(), Vector2(0.0f, 1.0f), Vector2(3 * g, barTop), Vector2(14 * g, WindowStyle::kTouch)),
+        WindowStyle::Placed("UpButton", panel->transform(), Vector2(0.0f, 1.0f), Vector2(3 * g, barTop), Vector2(14 * g, WindowStyle::kTouch)),
         captions.up, WindowStyle::Kind::CHROME);
     up->onClick.AddListener([this] { Up(); });
     _upButton = up;
     Button* homeButton = WindowStyle::MakeButton(
-        Box("HomeButton", panel->transform(), Vector2(0.0f, 1.0f), Vector2(18 * g, barTop), Vector2(14 * g, WindowStyle::kTouch)),
+        WindowStyle::Placed("HomeButton", panel->transform(), Vector2(0.0f, 1.0f), Vector2(18 * g, barTop), Vector2(14 * g, WindowStyle::kTouch)),
         captions.home, WindowStyle::Kind::CHROME);
     homeButton->onClick.AddListener([this] { Home(); });
     // A long path is cut at the area's edge rather than wrapped.
     GameObject* pathArea =
-        Box("PathArea", panel->transform(), Vector2(0.0f, 1.0f), Vector2(34 * g, barTop), Vector2(63 * g, WindowStyle::kTouch));
+        WindowStyle::Placed("PathArea", panel->transform(), Vector2(0.0f, 1.0f), Vector2(34 * g, barTop), Vector2(63 * g, WindowStyle::kTouch));
     pathArea->AddComponent<RectMask2D>();
     Text* path = WindowStyle::Label(WindowStyle::Stretched("Path", pathArea->transform()), "", WindowStyle::kBody);
     path->horizontalOverflow = HorizontalWrapMode::OVERFLOW;
@@ -84,12 +74,12 @@ void FileBrowserPanel::Build(const FileDialogRequest& request, const std::filesy
 
     const bool folderDialog = request.kind == FileDialogKind::CHOOSE_FOLDER;
     Button* confirm = WindowStyle::MakeButton(
-        Box("ConfirmButton", panel->transform(), Vector2(1.0f, 0.0f), Vector2(-3 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
+        WindowStyle::Placed("ConfirmButton", panel->transform(), Vector2(1.0f, 0.0f), Vector2(-3 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
         folderDialog ? captions.choose : captions.open, WindowStyle::Kind::PRIMARY);
     confirm->onClick.AddListener([this] { Confirm(); });
     _confirmButton = confirm;
     Button* cancel = WindowStyle::MakeButton(
-        Box("CancelButton", panel->transform(), Vector2(1.0f, 0.0f), Vector2(-25 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
+        WindowStyle::Placed("CancelButton", panel->transform(), Vector2(1.0f, 0.0f), Vector2(-25 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
         captions.cancel, WindowStyle::Kind::CHROME);
     cancel->onClick.AddListener([this] { Cancel(); });
 

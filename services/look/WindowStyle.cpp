@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -94,6 +95,28 @@ GameObject* WindowStyle::Centered(const std::string& name, Transform* parent, fl
     rt->sizeDelta = Vector2(width, height);
     rt->anchoredPosition = Vector2(0.0f);
     return go;
+}
+
+GameObject* WindowStyle::Placed(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
+{
+    GameObject* go = GameObject::Create(name, parent);
+    RectTransform* rt = RectTransform::Get(go);
+    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+    rt->anchoredPosition = offset;
+    rt->sizeDelta = size;
+    return go;
+}
+
+Canvas* WindowStyle::ReferenceCanvas(const std::string& name)
+{
+    GameObject* root = GameObject::Create(name);
+    RectTransform::Get(root);
+    Canvas* canvas = root->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
+    canvas->scaleWithScreenSize = true;
+    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
+    canvas->matchWidthOrHeight = 0.5f;
+    return canvas;
 }
 
 Image* WindowStyle::Fill(GameObject* go, Vector4 color, bool raycastTarget)

@@ -7,6 +7,7 @@
 #include <string>
 
 class Button;
+class Canvas;
 class Dropdown;
 class GameObject;
 class Image;
@@ -71,6 +72,12 @@ public:
     static GameObject* TopBand(const std::string& name, Transform* parent, float height, float top = 0);
     // A box of the given size, centred in the parent.
     static GameObject* Centered(const std::string& name, Transform* parent, float width, float height);
+    // A box anchored and pivoted at `anchor` of its parent: offset and size in
+    // canvas units.
+    static GameObject* Placed(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size);
+    // A screen-overlay canvas `name`, scaled from a 1920 x 1080 reference
+    // halfway between width and height.
+    static Canvas* ReferenceCanvas(const std::string& name);
 
     // A plain coloured image (no pointer target unless asked).
     static Image* Fill(GameObject* go, Vector4 color, bool raycastTarget = false);

@@ -13,14 +13,8 @@
 Canvas* WindowSceneParts::BuildWindowCanvasRoot(const std::string& name)
 {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    GameObject* root = GameObject::Create(name);
-    RectTransform::Get(root);
-    Canvas* canvas = root->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
-    canvas->scaleWithScreenSize = true;
-    canvas->referenceResolution = Vector2(1920.0f, 1080.0f);
-    canvas->matchWidthOrHeight = 0.5f;
-    WindowStyle::Fill(WindowStyle::Stretched("Backdrop", root->transform()), WindowStyle::kPanel);
+    Canvas* canvas = WindowStyle::ReferenceCanvas(name);
+    WindowStyle::Fill(WindowStyle::Stretched("Backdrop", canvas->transform()), WindowStyle::kPanel);
     return canvas;
 }
 
