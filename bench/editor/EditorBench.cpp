@@ -4,6 +4,7 @@
 // under Mesa's software renderer at 1280 x 720, and the camera's input
 // handling per frame.
 
+#include "bench/support/BenchLayout.h"
 #include "bench/support/BenchWindow.h"
 #include "editor/CameraEditor.h"
 #include "editor/EditorScene.h"
@@ -32,35 +33,18 @@
 
 namespace {
 
-std::string Guid(int n)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "00000000-0000-4000-8000-%012d", n);
-    return buffer;
-}
-
 // 10,000 items 3 m apart on a 300 x 300 map: every tenth one a parent, the
 // next nine its children, all of kinds that stand as boxes.
 std::vector<std::uint8_t> LargeLayout()
 {
-    SaveData d;
-    d.blockLength = 12;
-    d.blocksPerRack = 4;
-    d.rackLevels = 3;
-    d.rackRows = 10;
-    d.mapWidth = d.mapHeight = 300;
-    for (int i = 0; i < 10000; ++i) {
+    return SerializeSaveData(GridLayout(10000, [](int i, Item& item, float x, float z) {
         const bool hall = i % 10 == 0;
-        Item item;
-        item.SetIDs(Guid(i), hall ? std::string() : Guid(i - i % 10));
-        const float x = static_cast<float>(i % 100) * 3.0f - 148.5f, z = static_cast<float>(i / 100) * 3.0f - 148.5f;
+        item.SetIDs(BenchGuid(i), hall ? std::string() : BenchGuid(i - i % 10));
         item.SetValues(hall ? ItemType::TURNING_TABLE : ItemType::MODEL1, ItemText("item"), ItemText(""),
                        std::array<float, 3>{x, 0.0f, z}, std::array<float, 3>{0.0f, 0.0f, 0.0f},
                        std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 0, 0, 0}),
                        std::make_shared<std::vector<ItemText>>());
-        d.itemSaveDictionary.Add(Guid(i), std::move(item));
-    }
-    return SerializeSaveData(d);
+    }));
 }
 
 void BM_OpenTenThousandItems(benchmark::State& state)

@@ -10,6 +10,7 @@
 // download bench also counts the waiting panel's raises and lowers per
 // press and fails unless each raise is lowered exactly once.
 
+#include "bench/support/BenchLayout.h"
 #include "engine/core/Culture.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Find.h"
@@ -194,32 +195,6 @@ BENCHMARK(BM_CurrentClientListFromTheFile)->Unit(benchmark::kMillisecond)->UseRe
 
 // ---- download chain ----
 
-// A layout record of about 2.4 MB.
-std::vector<std::uint8_t> LargeLayout()
-{
-    SaveData layout;
-    layout.blockLength = 60;
-    layout.mapWidth = 2000;
-    layout.mapHeight = 2000;
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; bytes.size() < 2'400'000;) {
-        for (int k = 0; k < 100; ++k, ++i) {
-            char guid[40];
-            std::snprintf(guid, sizeof guid, "%08x-0000-4000-8000-%012x", i, i);
-            Item item;
-            item.SetIDs(std::string(guid), std::string());
-            item.SetValues(ItemType::RACK, std::string("Rack ") + guid, std::string("Rack of the block store"),
-                std::array<float, 3> {1.0f * i, 0, 2}, std::array<float, 3> {0, 90, 0},
-                std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t> {4, 5, 2, 60}),
-                std::make_shared<std::vector<ItemText>>(std::vector<ItemText> {
-                    "vesk_parameterStacks", "vesk_parameterLevels", "vesk_parameterRows", "vesk_parameterLength"}));
-            layout.itemSaveDictionary.Add(guid, item);
-        }
-        bytes = SerializeSaveData(layout);
-    }
-    return bytes;
-}
-
 void BM_DownloadChain(benchmark::State& state)
 {
     constexpr int kConfigurations = 100;
@@ -256,7 +231,7 @@ void BM_DownloadChain(benchmark::State& state)
         hub->sessionManager->LoginSession("bench@test.vesk", "bench-pass",
                                           [&](const std::optional<Error>& e) { loggedIn = !e; });
         RunUntil([&] { return SessionManager::session.isLogged; });
-        const std::vector<std::uint8_t> layout = LargeLayout();
+        const std::vector<std::uint8_t> layout = LargeRackRecord();
         for (int i = 0; i < kConfigurations; ++i) {
             Configuracion c;
             c.id = -1;

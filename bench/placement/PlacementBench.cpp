@@ -4,6 +4,7 @@
 // permission), and one save of the whole layout (the records, the layout
 // record's encoding and the configuration's update in a real database file).
 
+#include "bench/support/BenchLayout.h"
 #include "editor/CameraEditor.h"
 #include "editor/EditorScene.h"
 #include "editor/GeneralManager.h"
@@ -36,13 +37,6 @@ namespace {
 
 constexpr int kItems = 10000;
 
-std::string Guid(int n)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "00000000-0000-4000-8000-%012d", n);
-    return buffer;
-}
-
 std::filesystem::path PackageFolder()
 {
     if (const char* env = std::getenv("VESK_PACKAGE_DIR"); env && *env)
@@ -54,23 +48,13 @@ std::filesystem::path PackageFolder()
 // 10,000 stand-in boxes 3 m apart on a 300 x 300 map.
 SaveData LargeLayout()
 {
-    SaveData d;
-    d.blockLength = 12;
-    d.blocksPerRack = 4;
-    d.rackLevels = 3;
-    d.rackRows = 10;
-    d.mapWidth = d.mapHeight = 300;
-    for (int i = 0; i < kItems; ++i) {
-        Item item;
-        item.SetIDs(Guid(i), std::string());
-        const float x = static_cast<float>(i % 100) * 3.0f - 148.5f, z = static_cast<float>(i / 100) * 3.0f - 148.5f;
+    return GridLayout(kItems, [](int i, Item& item, float x, float z) {
+        item.SetIDs(BenchGuid(i), std::string());
         item.SetValues(ItemType::MODEL1, ItemText("item"), ItemText(""), std::array<float, 3>{x, 0.0f, z},
                        std::array<float, 3>{0.0f, 90.0f, 0.0f},
                        std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 0, 0, 0}),
                        std::make_shared<std::vector<ItemText>>());
-        d.itemSaveDictionary.Add(Guid(i), std::move(item));
-    }
-    return d;
+    });
 }
 
 // The editor scene with the 10,000 items placed, its panels closed.

@@ -2,6 +2,7 @@
 // process: sequential small requests on a reused connection, and the round
 // trip of a large layout record.
 
+#include "bench/support/BenchLayout.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/net/WebRequest.h"
 #include "engine/scene/GameObject.h"
@@ -144,32 +145,6 @@ void BM_ConfigurationInfoSequential(benchmark::State& state)
 }
 BENCHMARK(BM_ConfigurationInfoSequential)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A layout record of about 2.4 MB.
-std::vector<std::uint8_t> LargeLayout()
-{
-    SaveData layout;
-    layout.blockLength = 60;
-    layout.mapWidth = 2000;
-    layout.mapHeight = 2000;
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; bytes.size() < 2'400'000;) {
-        for (int k = 0; k < 100; ++k, ++i) {
-            char guid[40];
-            std::snprintf(guid, sizeof guid, "%08x-0000-4000-8000-%012x", i, i);
-            Item item;
-            item.SetIDs(std::string(guid), std::string());
-            item.SetValues(ItemType::RACK, std::string("Rack ") + guid, std::string("Rack of the block store"),
-                std::array<float, 3> {1.0f * i, 0, 2}, std::array<float, 3> {0, 90, 0},
-                std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t> {4, 5, 2, 60}),
-                std::make_shared<std::vector<ItemText>>(
-                    std::vector<ItemText> {"vesk_parameterStacks", "vesk_parameterLevels", "vesk_parameterRows", "vesk_parameterLength"}));
-            layout.itemSaveDictionary.Add(guid, item);
-        }
-        bytes = SerializeSaveData(layout);
-    }
-    return bytes;
-}
-
 // Upload of a configuration with a 2.4 MB layout record, then its download.
 void BM_LargeLayoutRoundTrip(benchmark::State& state)
 {
@@ -178,7 +153,7 @@ void BM_LargeLayoutRoundTrip(benchmark::State& state)
     c.uuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
     c.nombre = "Large";
     c.user_id = 1;
-    c.binario_escena = LargeLayout();
+    c.binario_escena = LargeRackRecord();
     for (auto _ : state) {
         std::int32_t id = 0;
         loopback.online->UploadConfiguration(c, 11, loopback.token, [&](const OnlineResult<Configuracion>& r) {
@@ -209,7 +184,7 @@ void BM_LargeLayoutUpload(benchmark::State& state)
     Configuracion c;
     c.uuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
     c.nombre = "Large";
-    c.binario_escena = LargeLayout();
+    c.binario_escena = LargeRackRecord();
     for (auto _ : state) {
         std::int32_t id = 0;
         loopback.online->UploadConfiguration(c, 11, loopback.token, [&](const OnlineResult<Configuracion>& r) {
@@ -230,7 +205,7 @@ void BM_LargeLayoutDownload(benchmark::State& state)
     Configuracion c;
     c.uuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
     c.nombre = "Large";
-    c.binario_escena = LargeLayout();
+    c.binario_escena = LargeRackRecord();
     std::int32_t id = 0;
     loopback.online->UploadConfiguration(c, 11, loopback.token, [&](const OnlineResult<Configuracion>& r) {
         id = std::holds_alternative<Configuracion>(r) ? std::get<Configuracion>(r).id : -1;

@@ -5,6 +5,7 @@
 // 1280 x 720, and the touch handling of a frame (camera and pin step) through
 // one-finger, double-tap and two-finger gestures.
 
+#include "bench/support/BenchLayout.h"
 #include "bench/support/BenchWindow.h"
 #include "editor/items/ItemModelRegistry.h"
 #include "engine/input/Input.h"
@@ -38,36 +39,19 @@
 
 namespace {
 
-std::string Guid(int n)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "00000000-0000-4000-8000-%012d", n);
-    return buffer;
-}
-
 // 10,000 items 3 m apart on a 300 x 300 map; every tenth a parent of the next
 // nine (the viewer keeps them all top-level).
 std::vector<std::uint8_t> LargeLayout()
 {
-    SaveData d;
-    d.blockLength = 12;
-    d.blocksPerRack = 4;
-    d.rackLevels = 3;
-    d.rackRows = 10;
-    d.mapWidth = d.mapHeight = 300;
-    for (int i = 0; i < 10000; ++i) {
+    return SerializeSaveData(GridLayout(10000, [](int i, Item& item, float x, float z) {
         const bool parent = i % 10 == 0;
-        Item item;
-        item.SetIDs(Guid(i), parent ? std::string() : Guid(i - i % 10));
-        const float x = static_cast<float>(i % 100) * 3.0f - 148.5f, z = static_cast<float>(i / 100) * 3.0f - 148.5f;
+        item.SetIDs(BenchGuid(i), parent ? std::string() : BenchGuid(i - i % 10));
         item.SetValues(parent ? ItemType::TURNING_TABLE : ItemType::MODEL1, ItemText("Item " + std::to_string(i)),
                        ItemText("Description of item " + std::to_string(i) + ", as long as the ones in real layouts"), std::array<float, 3>{x, 0.0f, z},
                        std::array<float, 3>{0.0f, 0.0f, 0.0f},
                        std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 0, 0, 0}),
                        std::make_shared<std::vector<ItemText>>());
-        d.itemSaveDictionary.Add(Guid(i), std::move(item));
-    }
-    return SerializeSaveData(d);
+    }));
 }
 
 // A 2048 x 2048 picture of noise (so that it does not compress away).
