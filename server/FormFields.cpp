@@ -1,21 +1,11 @@
 #include "server/FormFields.h"
 
 #include "server/ApiError.h"
+#include "server/HexDigit.h"
 
 #include <cstdint>
 
 namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string Decode(std::string_view text)
 {
@@ -28,8 +18,8 @@ std::string Decode(std::string_view text)
         } else if (c == '%') {
             if (i + 2 >= text.size())
                 throw ApiError(400, "malformed form: incomplete percent escape");
-            int hi = HexValue(text[i + 1]);
-            int lo = HexValue(text[i + 2]);
+            int hi = HexDigit(text[i + 1]);
+            int lo = HexDigit(text[i + 2]);
             if (hi < 0 || lo < 0)
                 throw ApiError(400, "malformed form: bad percent escape");
             out.push_back(static_cast<char>(hi * 16 + lo));

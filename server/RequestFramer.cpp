@@ -1,5 +1,7 @@
 #include "server/RequestFramer.h"
 
+#include "server/HexDigit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -25,17 +27,6 @@ std::string_view Trimmed(std::string_view text)
     while (!text.empty() && SpaceOrTab(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
