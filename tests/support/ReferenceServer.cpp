@@ -8,9 +8,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,28 +31,43 @@ std::filesystem::path MakeFolder()
 }
 
 // Starts `arguments` with stdout on a new pipe (read end returned) and stderr
-// appended to `logFile`.
+// appended to `logFile`. The server is told to end with the test process,
+// however that ends (an abort or a crash never reaches the stop).
 pid_t Spawn(const std::vector<std::string>& arguments, const std::filesystem::path& logFile, int& readEnd)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("ReferenceServer: pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     std::vector<char*> argv;
     for (const auto& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The child: only async-signal-safe calls until exec.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127); // the test process is already gone
+        dup2(fds[1], STDOUT_FILENO);
+        if (log >= 0)
+            dup2(log, STDERR_FILENO);
+        if (devnull >= 0)
+            dup2(devnull, STDIN_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    const int spawnError = pid < 0 ? errno : 0;
     close(fds[1]);
-    if (rc != 0) {
+    if (log >= 0)
+        close(log);
+    if (devnull >= 0)
+        close(devnull);
+    if (pid < 0) {
         close(fds[0]);
-        throw std::runtime_error(std::string("ReferenceServer: cannot start ") + argv[0] + ": " + std::strerror(rc));
+        throw std::runtime_error(std::string("ReferenceServer: cannot start ") + argv[0] + ": " + std::strerror(spawnError));
     }
     readEnd = fds[0];
     return pid;
