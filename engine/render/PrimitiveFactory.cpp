@@ -5,6 +5,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 
+#include <cmath>
+
 namespace {
 std::shared_ptr<Mesh> MakeCube()
 {
@@ -30,6 +32,70 @@ std::shared_ptr<Mesh> MakeCube()
             tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         else
             tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
+    mesh->SetTriangles(std::move(tris), 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+// Appends triangle (a, b, c) in the order whose (b - a) x (c - a) points
+// along `outward`: a front face seen from outside.
+void AddOutwardTriangle(const Mesh& mesh, std::vector<int>& tris, int a, int b, int c, const Vector3& outward)
+{
+    const Vector3 &va = mesh.vertices[a], &vb = mesh.vertices[b], &vc = mesh.vertices[c];
+    if (glm::dot(glm::cross(vb - va, vc - va), outward) >= 0.0f)
+        tris.insert(tris.end(), {a, b, c});
+    else
+        tris.insert(tris.end(), {a, c, b});
+}
+
+std::shared_ptr<Mesh> MakeCylinder()
+{
+    auto mesh = std::make_shared<Mesh>("Cylinder");
+    const int n = PrimitiveFactory::kCylinderSegments;
+    constexpr float kTwoPi = 6.28318530717958647692f;
+    std::vector<Vector3> ring;
+    for (int i = 0; i < n; ++i) {
+        const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
+        ring.emplace_back(0.5f * std::cos(a), 0.0f, 0.5f * std::sin(a));
+    }
+    std::vector<int> tris;
+    // The side: one bottom and one top vertex per ring point, normals
+    // pointing away from the axis. The seam repeats the first column so that
+    // the texture coordinates run 0 to 1 around.
+    const int side = 0;
+    for (int i = 0; i <= n; ++i) {
+        const Vector3& p = ring[static_cast<std::size_t>(i % n)];
+        const Vector3 normal = glm::normalize(p);
+        const float u = static_cast<float>(i) / static_cast<float>(n);
+        mesh->vertices.push_back(p + Vector3(0.0f, -0.5f, 0.0f));
+        mesh->normals.push_back(normal);
+        mesh->uv.emplace_back(u, 0.0f);
+        mesh->vertices.push_back(p + Vector3(0.0f, 0.5f, 0.0f));
+        mesh->normals.push_back(normal);
+        mesh->uv.emplace_back(u, 1.0f);
+    }
+    for (int i = 0; i < n; ++i) {
+        const int b0 = side + 2 * i, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
+        const float mid = kTwoPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+        const Vector3 outward(std::cos(mid), 0.0f, std::sin(mid));
+        AddOutwardTriangle(*mesh, tris, b0, t0, t1, outward);
+        AddOutwardTriangle(*mesh, tris, b0, t1, b1, outward);
+    }
+    // The caps: a centre and a ring of their own with flat normals.
+    for (const float y : {-0.5f, 0.5f}) {
+        const Vector3 normal(0.0f, y > 0.0f ? 1.0f : -1.0f, 0.0f);
+        const int centre = static_cast<int>(mesh->vertices.size());
+        mesh->vertices.emplace_back(0.0f, y, 0.0f);
+        mesh->normals.push_back(normal);
+        mesh->uv.emplace_back(0.5f, 0.5f);
+        for (const Vector3& p : ring) {
+            mesh->vertices.push_back(p + Vector3(0.0f, y, 0.0f));
+            mesh->normals.push_back(normal);
+            mesh->uv.emplace_back(p.x + 0.5f, p.z + 0.5f);
+        }
+        for (int i = 0; i < n; ++i)
+            AddOutwardTriangle(*mesh, tris, centre, centre + 1 + i, centre + 1 + (i + 1) % n, normal);
     }
     mesh->SetTriangles(std::move(tris), 0);
     mesh->RecalculateBounds();
@@ -67,6 +133,12 @@ std::shared_ptr<Mesh> PrimitiveFactory::QuadMesh()
 {
     static const std::shared_ptr<Mesh> quad = MakeQuad();
     return quad;
+}
+
+std::shared_ptr<Mesh> PrimitiveFactory::CylinderMesh()
+{
+    static const std::shared_ptr<Mesh> cylinder = MakeCylinder();
+    return cylinder;
 }
 
 std::shared_ptr<Material> PrimitiveFactory::DefaultMaterial()

@@ -19,6 +19,11 @@ public:
     // A unit square in the xy plane facing -z (towards a camera looking
     // along +z), centred on the origin. Shared like CubeMesh.
     static std::shared_ptr<Mesh> QuadMesh();
+    // A closed cylinder of diameter 1 and height 1 along y, centred on the
+    // origin: a smooth side of kCylinderSegments quads and two flat caps,
+    // every face wound outward, one submesh. Shared like CubeMesh.
+    static constexpr int kCylinderSegments = 24;
+    static std::shared_ptr<Mesh> CylinderMesh();
     // The white material primitives are made with, shared by all of them.
     static std::shared_ptr<Material> DefaultMaterial();
 

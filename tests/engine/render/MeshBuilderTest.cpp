@@ -1,0 +1,168 @@
+#include "engine/render/MeshBuilder.h"
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveFactory.h"
+#include "engine/scene/GameObject.h"
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace {
+
+using Key = std::tuple<long, long, long>;
+Key At(const Vector3& v) { return {std::lround(v.x * 1e4), std::lround(v.y * 1e4), std::lround(v.z * 1e4)}; }
+
+// Directed edges, matched by position, that do not meet exactly one
+// opposite edge: zero for closed solids wound one way.
+int UnpairedEdges(const Mesh& mesh, int submesh)
+{
+    std::map<std::pair<Key, Key>, int> directed;
+    const std::vector<int>& t = mesh.GetTriangles(submesh);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+        for (int k = 0; k < 3; ++k)
+            ++directed[{At(mesh.vertices[t[i + k]]), At(mesh.vertices[t[i + (k + 1) % 3]])}];
+    int bad = 0;
+    for (const auto& [edge, n] : directed) {
+        auto back = directed.find({edge.second, edge.first});
+        if (n != 1 || back == directed.end() || back->second != 1)
+            ++bad;
+    }
+    return bad;
+}
+
+// Enclosed volume of one submesh, positive when its faces point outward
+// ((b - a) x (c - a) along the outside, the scene's front faces).
+double SignedVolume(const Mesh& mesh, int submesh)
+{
+    double volume = 0.0;
+    const std::vector<int>& t = mesh.GetTriangles(submesh);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+        volume += glm::dot(glm::dvec3(mesh.vertices[t[i]]),
+                      glm::cross(glm::dvec3(mesh.vertices[t[i + 1]]), glm::dvec3(mesh.vertices[t[i + 2]])))
+            / 6.0;
+    return volume;
+}
+
+// Triangles whose face normal and vertex normals disagree (point apart).
+int NormalsAgainstFaces(const Mesh& mesh, int submesh)
+{
+    int bad = 0;
+    const std::vector<int>& t = mesh.GetTriangles(submesh);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Vector3 &a = mesh.vertices[t[i]], &b = mesh.vertices[t[i + 1]], &c = mesh.vertices[t[i + 2]];
+        const Vector3 face = glm::cross(b - a, c - a);
+        for (int k = 0; k < 3; ++k)
+            if (glm::dot(face, mesh.normals[t[i + k]]) <= 0.0f)
+                ++bad;
+    }
+    return bad;
+}
+
+std::shared_ptr<Material> Named(const char* name) { return std::make_shared<Material>(name); }
+
+} // namespace
+
+TEST(CylinderMeshTest, IsAClosedOutwardSolidOfUnitDiameterAndHeight)
+{
+    const Mesh& m = *PrimitiveFactory::CylinderMesh();
+    ASSERT_EQ(m.subMeshCount(), 1);
+    EXPECT_EQ(UnpairedEdges(m, 0), 0);
+    EXPECT_EQ(NormalsAgainstFaces(m, 0), 0);
+    const double n = PrimitiveFactory::kCylinderSegments;
+    const double polygonArea = 0.5 * n * 0.25 * std::sin(2.0 * 3.14159265358979 / n);
+    EXPECT_NEAR(SignedVolume(m, 0), polygonArea, 1e-5);
+    EXPECT_NEAR(m.bounds().min().y, -0.5f, 1e-6f);
+    EXPECT_NEAR(m.bounds().max().y, 0.5f, 1e-6f);
+    EXPECT_NEAR(m.bounds().max().x, 0.5f, 1e-6f);
+    EXPECT_EQ(m.normals.size(), m.vertices.size());
+    EXPECT_EQ(m.uv.size(), m.vertices.size());
+}
+
+// Each piece stays closed and outward whatever places it: turned, scaled
+// unevenly, mirrored.
+TEST(MeshBuilderTest, PiecesStayClosedAndOutwardUnderEveryPlacement)
+{
+    struct Case {
+        const char* what;
+        Matrix4 transform;
+        double volumeOfCube;
+    };
+    const Case cases[] = {
+        {"moved", Math::TRS(Vector3(3, -2, 1), Quaternion(1, 0, 0, 0), Vector3(1)), 1.0},
+        {"turned and scaled unevenly", Math::TRS(Vector3(0, 1, 0), Math::Euler(30, 45, 10), Vector3(2, 0.5f, 3)), 3.0},
+        {"mirrored in x", Math::TRS(Vector3(0), Quaternion(1, 0, 0, 0), Vector3(-1, 1, 2)), 2.0},
+        {"mirrored in two axes", Math::TRS(Vector3(1, 0, 0), Math::Euler(0, 90, 0), Vector3(-1, -1, 1)), 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto steel = Named("Steel");
+        MeshBuilder b;
+        b.Add(*PrimitiveFactory::CubeMesh(), c.transform, steel);
+        auto mesh = b.Build("Piece");
+        EXPECT_EQ(UnpairedEdges(*mesh, 0), 0);
+        EXPECT_EQ(NormalsAgainstFaces(*mesh, 0), 0);
+        EXPECT_NEAR(SignedVolume(*mesh, 0), c.volumeOfCube, 1e-4);
+    }
+}
+
+TEST(MeshBuilderTest, OneSubmeshPerMaterialInTheOrderFirstUsed)
+{
+    auto steel = Named("Steel"), rubber = Named("Rubber");
+    MeshBuilder b;
+    b.AddBox(Vector3(0, 0.4f, 0), Vector3(3, 0.1f, 1), steel);
+    b.AddCylinder(Vector3(0, 0.5f, 0), 0.1f, 2.8f, rubber, Math::Euler(0, 0, 90));
+    b.AddBox(Vector3(1.4f, 0.2f, 0), Vector3(0.1f, 0.4f, 0.1f), steel);
+    auto mesh = b.Build("Tile");
+
+    ASSERT_EQ(b.materials().size(), 2u);
+    EXPECT_EQ(b.materials()[0], steel);
+    EXPECT_EQ(b.materials()[1], rubber);
+    ASSERT_EQ(mesh->subMeshCount(), 2);
+    EXPECT_EQ(mesh->GetTriangles(0).size(), 2u * 36u);
+    EXPECT_EQ(mesh->GetTriangles(1).size(), PrimitiveFactory::CylinderMesh()->GetTriangles(0).size());
+    EXPECT_NEAR(SignedVolume(*mesh, 0), 3 * 0.1 + 0.1 * 0.4 * 0.1, 1e-5);
+    EXPECT_GT(SignedVolume(*mesh, 1), 0.0);
+    // The roller lies along x: turned 90 degrees about z.
+    EXPECT_NEAR(mesh->bounds().min().x, -1.5f, 1e-5f);
+    EXPECT_NEAR(mesh->bounds().max().y, 0.55f, 1e-5f);
+    EXPECT_NEAR(mesh->bounds().max().z, 0.5f, 1e-5f);
+}
+
+TEST(MeshBuilderTest, RefusesFlatOrMissingPiecesAndKeepsWhatItHad)
+{
+    auto steel = Named("Steel");
+    MeshBuilder b;
+    b.AddBox(Vector3(0), Vector3(1), steel);
+    EXPECT_THROW(b.AddBox(Vector3(0), Vector3(1, 0, 1), steel), std::invalid_argument);
+    EXPECT_THROW(b.AddBox(Vector3(0), Vector3(1, -2, 1), steel), std::invalid_argument);
+    EXPECT_THROW(b.AddBox(Vector3(0), Vector3(1, NAN, 1), steel), std::invalid_argument);
+    EXPECT_THROW(b.AddCylinder(Vector3(0), 0.0f, 1.0f, steel), std::invalid_argument);
+    EXPECT_THROW(b.AddBox(Vector3(0), Vector3(1), nullptr), std::invalid_argument);
+    EXPECT_THROW(b.Add(*PrimitiveFactory::CubeMesh(), Matrix4(0.0f), steel), std::invalid_argument);
+    auto mesh = b.Build("Box");
+    EXPECT_EQ(mesh->vertices.size(), 24u);
+    EXPECT_EQ(mesh->GetTriangles(0).size(), 36u);
+    EXPECT_EQ(b.materials().size(), 1u);
+}
+
+class MeshBuilderObjectTest : public EngineTest {};
+
+TEST_F(MeshBuilderObjectTest, AppliesItsMeshAndMaterialsToAnObject)
+{
+    auto steel = Named("Steel"), rubber = Named("Rubber");
+    MeshBuilder b;
+    b.AddBox(Vector3(0), Vector3(1), steel);
+    b.AddCylinder(Vector3(0, 1, 0), 0.5f, 1.0f, rubber);
+    GameObject* part = PrimitiveFactory::CreateCube("Part");
+    b.ApplyTo(part, "Part");
+    auto* filter = part->GetComponent<MeshFilter>();
+    ASSERT_NE(filter->sharedMesh, nullptr);
+    EXPECT_EQ(filter->sharedMesh->name, "Part");
+    EXPECT_EQ(filter->sharedMesh->subMeshCount(), 2);
+    EXPECT_EQ(part->GetComponent<MeshRenderer>()->sharedMaterials(), b.materials());
+}
