@@ -7,6 +7,7 @@
 #include "editor/SceneSession.h"
 #include "editor/StoredLayout.h"
 #include "editor/items/Item_Info.h"
+#include "editor/print/Print3DManager.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/Material.h"
@@ -78,6 +79,19 @@ bool GeneralManager::HasLayoutRecord() const { return ::HasLayoutRecord(Current(
 ItemDictionary* GeneralManager::SceneItemDictionary()
 {
     return itemManager ? &itemManager->itemDictionary : nullptr;
+}
+
+Visibility GeneralManager::CurrentVisibility() const
+{
+    return itemManager ? itemManager->CurrentVisibility() : Visibility::VISIBLE;
+}
+
+std::string GeneralManager::CreateNewGuid() { return itemManager ? itemManager->CreateNewGuid() : std::string(); }
+
+std::vector<Ref<GameObject>>* GeneralManager::ObjectsToIgnoreList()
+{
+    Print3DManager* print = itemManager ? itemManager->print3DManager.get() : nullptr;
+    return print ? &print->objectsToIgnoreList : nullptr;
 }
 
 void GeneralManager::ShowMessage(int code, const std::string& argument, bool backToLoading)

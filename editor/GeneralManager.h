@@ -135,8 +135,15 @@ public:
     Color PairedFloorColor() const;
 
     // ItemScene
+    Kind SceneKind() const override { return Kind::EDITOR; }
+    float BlockLengthSetting() const override { return _blockLength; }
+    float BlocksPerRackSetting() const override { return _blocksPerRack; }
     float RackLevelsSetting() const override { return _rackLevels; }
+    float RackRowsSetting() const override { return _rackRows; }
+    Visibility CurrentVisibility() const override;
     ItemDictionary* SceneItemDictionary() override;
+    std::string CreateNewGuid() override;
+    std::vector<Ref<GameObject>>* ObjectsToIgnoreList() override;
 
 protected:
     void Awake() override;

@@ -112,6 +112,11 @@ ItemDictionary* GeneralManagerUser::SceneItemDictionary()
     return itemManagerUser ? &itemManagerUser->ItemDictionary() : nullptr;
 }
 
+Visibility GeneralManagerUser::CurrentVisibility() const
+{
+    return itemManagerUser ? itemManagerUser->CurrentVisibility() : Visibility::VISIBLE;
+}
+
 void GeneralManagerUser::Update()
 {
     if (Input::GetKeyDown(KeyCode::M) && !_bUIFocused)

@@ -80,8 +80,13 @@ public:
     // session says unsupported.
     Routine CheckARAvariability();
 
-    // ItemScene
+    // ItemScene (the viewer makes no item identifiers and prints nothing)
+    Kind SceneKind() const override { return Kind::VIEWER; }
+    float BlockLengthSetting() const override { return _blockLength; }
+    float BlocksPerRackSetting() const override { return _blocksPerRack; }
     float RackLevelsSetting() const override { return _rackLevels; }
+    float RackRowsSetting() const override { return _rackRows; }
+    Visibility CurrentVisibility() const override;
     ItemDictionary* SceneItemDictionary() override;
 
 protected:

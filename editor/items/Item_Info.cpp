@@ -100,12 +100,14 @@ void Item_Info::ForceDeleteChildObjects()
 
 std::vector<std::string> Item_Info::DeleteChildObjects()
 {
-    std::vector<std::string> removed;
-    if (_itemGUID.empty() || gameObject()->name == kGhostName)
-        return removed;
     ItemScene* scene = ItemScene::ActiveItemScene();
-    ItemDictionary* tablePtr = scene ? scene->SceneItemDictionary() : nullptr;
-    if (!tablePtr)
+    return DeleteChildObjects(scene ? scene->SceneItemDictionary() : nullptr);
+}
+
+std::vector<std::string> Item_Info::DeleteChildObjects(ItemDictionary* tablePtr)
+{
+    std::vector<std::string> removed;
+    if (_itemGUID.empty() || gameObject()->name == kGhostName || !tablePtr)
         return removed;
     ItemDictionary& table = *tablePtr;
     std::vector<GameObject*> children;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class GameObject;
+class ItemDictionary;
 class Material;
 
 // Values that cannot be given to an item: its parameter array has no element
@@ -79,6 +80,9 @@ public:
     //     stored table too. The placement ghost and an item without
     //     identifier have no child items.
     std::vector<std::string> DeleteChildObjects();
+    // The same against `table` (the item table a caller already holds; null
+    // finds nothing).
+    std::vector<std::string> DeleteChildObjects(ItemDictionary* table);
 
     // ---- properties ----
     const std::string& ItemGUID() const { return _itemGUID; }

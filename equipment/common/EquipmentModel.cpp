@@ -1,0 +1,220 @@
+#include "equipment/common/EquipmentModel.h"
+
+#include "editor/items/ItemDictionary.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Destroy.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
+#include "equipment/LayerPass.h"
+
+#include <cmath>
+
+void EquipmentModel::SetValues(const std::string& itemName, const std::string& itemDescription,
+    ItemParameterArray itemParameters, const ItemParameterNameArray& itemParameterNames)
+{
+    _itemParameters = std::move(itemParameters);
+    PadParameters();
+    Item_Info::SetValues(itemName, itemDescription, _itemParameters, itemParameterNames);
+}
+
+void EquipmentModel::PadParameters()
+{
+    const std::size_t keys = _itemParameterNames ? _itemParameterNames->size() : 0;
+    const std::size_t held = _itemParameters ? _itemParameters->size() : 0;
+    if (held >= keys)
+        return;
+    Log::Warning("Item " + _itemGUID + " (" + _itemName + "): " + std::to_string(held) + " parameters for "
+                 + std::to_string(keys) + " keys; the missing ones are read as 0");
+    if (!_itemParameters)
+        _itemParameters = std::make_shared<std::vector<std::int32_t>>();
+    _itemParameters->resize(keys, 0); // in place: the layout record shares the array
+}
+
+std::vector<std::int32_t>& EquipmentModel::parameters()
+{
+    if (!_itemParameters)
+        _itemParameters = std::make_shared<std::vector<std::int32_t>>();
+    return *_itemParameters;
+}
+
+void EquipmentModel::ApplyParameters() { Rebuild(SceneContext::Active()); }
+
+void EquipmentModel::Rebuild(const SceneContext& scene)
+{
+    // 1. Stop the animation: the new parts are built at rest.
+    Item_Info::ApplyParameters();
+    // 2.
+    ClearGeneratedParts();
+    // 3. Outside the editor and the viewer the previous layout values stay.
+    if (scene.reads()) {
+        _layout.blockLength = scene.blockLength;
+        _layout.blocksPerRack = scene.blocksPerRack;
+        _layout.rackLevels = scene.rackLevels;
+        _layout.rackRows = scene.rackRows;
+    }
+    PadParameters();
+    ReadParameters(_layout);
+    // 4. Build unrotated, so that world positions run along the item's axes.
+    Transform* root = transform();
+    const Quaternion rotation = root->rotation();
+    _cachedCurrentRotation = root->eulerAngles();
+    root->SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    _objectsToHide.clear();
+    _objetsToHideMaterials = {};
+    // 5.
+    BuildParts();
+    // 6.
+    if (_protocol.layerPass)
+        SetLayerRecursively(gameObject(), Layers::NameToLayer("Item"));
+    // 7.
+    PlaceAtRest();
+    // 8. The rotation as it was (the quaternion itself: Euler angles read
+    // back would drift a little at every rebuild).
+    root->SetRotation(rotation);
+    // 9.
+    if (_protocol.applyCovers && scene.reads())
+        CoversVisibility(scene.currentVisibility);
+}
+
+void EquipmentModel::ClearGeneratedParts()
+{
+    if (_protocol.clearing == Clearing::NONE)
+        return;
+    Transform* root = transform();
+    std::vector<GameObject*> doomed;
+    for (int i = 0; i < root->childCount(); ++i) {
+        GameObject* child = root->GetChild(i)->gameObject();
+        if (_protocol.clearing == Clearing::ALL_BUT_CHILD_ITEMS && child->GetComponent<Item_Info>())
+            continue;
+        doomed.push_back(child);
+    }
+    // Inactive at once: until the frame ends they are neither drawn, picked
+    // nor exported, and GetComponentsInChildren passes them by.
+    for (GameObject* child : doomed) {
+        child->SetActive(false);
+        Destroy(child);
+    }
+}
+
+void EquipmentModel::AddCover(GameObject* cover)
+{
+    Renderer* renderer = cover ? cover->GetComponent<Renderer>() : nullptr;
+    _objectsToHide.emplace_back(cover);
+    _objetsToHideMaterials.push_back(renderer ? renderer->sharedMaterial() : nullptr);
+}
+
+void EquipmentModel::CoversVisibility(Visibility visibility)
+{
+    if (visibility != Visibility::VISIBLE && visibility != Visibility::TRANSPARENT
+        && visibility != Visibility::INVISIBLE)
+        return;
+    if (_covers.hideParameterIndex >= 0 && _itemParameters
+        && static_cast<std::size_t>(_covers.hideParameterIndex) < _itemParameters->size()
+        && (*_itemParameters)[static_cast<std::size_t>(_covers.hideParameterIndex)] == 1)
+        visibility = Visibility::INVISIBLE;
+    const bool shown = visibility != Visibility::INVISIBLE;
+    for (std::size_t i = 0; i < _objectsToHide.size(); ++i) {
+        GameObject* cover = _objectsToHide[i].get();
+        if (!cover)
+            continue;
+        if (Renderer* renderer = cover->GetComponent<Renderer>()) {
+            renderer->SetEnabled(shown);
+            if (visibility == Visibility::VISIBLE && i < _objetsToHideMaterials.size())
+                renderer->SetSharedMaterial(_objetsToHideMaterials[i]);
+            else if (visibility == Visibility::TRANSPARENT && transparentMaterial)
+                renderer->SetSharedMaterial(transparentMaterial);
+        }
+        if (_covers.coverColliders)
+            if (Collider* collider = cover->GetComponent<Collider>())
+                collider->SetEnabled(shown);
+    }
+    if (_covers.itemCollider)
+        if (Collider* collider = GetComponent<Collider>())
+            collider->SetEnabled(shown);
+}
+
+void EquipmentModel::ItemUpdate() { AdvanceAnimation(Time::deltaTime()); }
+
+void EquipmentModel::AdvanceAnimation(float dt)
+{
+    const int count = AnimationStepCount();
+    if (!_bPlay || _animationStep <= 0 || count <= 0)
+        return;
+    if (_animationStep > count)
+        _animationStep = 1;
+    if (AnimationStep(_animationStep, dt))
+        _animationStep = _animationStep < count ? _animationStep + 1 : 1;
+}
+
+bool EquipmentModel::WaitStep(float seconds, float dt)
+{
+    if (_animationTimer <= seconds) {
+        _animationTimer += dt;
+        return false;
+    }
+    _animationTimer = 0.0f;
+    return true;
+}
+
+bool EquipmentModel::MoveStep(float& coordinate, float target, float speed, float dt)
+{
+    const float step = std::fabs(speed) * dt;
+    if (coordinate < target) {
+        coordinate += step;
+        if (coordinate < target)
+            return false;
+    } else if (coordinate > target) {
+        coordinate -= step;
+        if (coordinate > target)
+            return false;
+    }
+    coordinate = target;
+    return true;
+}
+
+void EquipmentModel::CreateChildObjects() { CreateChildObjects(SceneContext::Active()); }
+
+void EquipmentModel::CreateChildObjects(const SceneContext& scene)
+{
+    if (!scene.editor())
+        return;
+    const bool ghost = gameObject()->name == kGhostName;
+    if (ghost)
+        ForceDeleteChildObjects();
+    else
+        DeleteChildObjects(scene.itemTable);
+    for (const ChildItem& spec : ChildItems()) {
+        if (!spec.model) {
+            Log::Warning("Item " + _itemGUID + " (" + _itemName + "): a child item has no item model");
+            continue;
+        }
+        GameObject* child = Instantiate(spec.model);
+        Item_Info* info = child->GetComponent<Item_Info>();
+        if (!info) {
+            DestroyImmediate(child);
+            Log::Warning("Item " + _itemGUID + " (" + _itemName + "): the child item model " + spec.model->name
+                         + " has no equipment component");
+            continue;
+        }
+        const std::string guid = scene.CreateNewGuid();
+        info->SetIDs(guid, _itemGUID);
+        try {
+            info->SetValues(spec.name, spec.description,
+                std::make_shared<std::vector<std::int32_t>>(spec.parameters), info->ItemParameterNames());
+        } catch (...) {
+            DestroyImmediate(child);
+            throw;
+        }
+        Transform* t = child->transform();
+        t->SetParent(transform(), false);
+        t->localPosition = spec.localPosition;
+        t->localRotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+        if (!ghost && scene.itemTable)
+            scene.itemTable->Add(guid, child);
+    }
+}
