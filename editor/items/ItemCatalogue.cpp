@@ -12,6 +12,7 @@ const std::string kDisplacement = "vesk_parameterDisplacement";
 const std::string kRows = "vesk_parameterRows";
 const std::string kColumns = "vesk_parameterColumns";
 const std::string kHide = "vesk_hideCovers";
+const std::string kConveyorLength = "vesk_parameterConveyorLength";
 
 } // namespace
 
@@ -23,10 +24,10 @@ const std::array<ItemCatalogueEntry, ItemCatalogue::kKindCount>& ItemCatalogue::
         {T::MESA_ELEVADORA, "Lift table", {13.0f, 6.5f, 8.0f}, {kDisplacement, kLength, "vesk_parameterLevels", kHide}, {10, 0, 0, 0}},
         {T::GRUA_COLGADA, "Hung crane hall", {24.0f, 7.5f, 15.0f}, {kStacks, kDisplacement, kLength, "vesk_doubleHungCrane"}, {0, 20, 0, 0}},
         {T::GRUA_BI_APOYADA, "Double-supported crane hall", {24.0f, 7.5f, 15.0f}, {kStacks, kDisplacement, kLength}, {0, 20, 0}},
-        {T::TRANSPORTADOR, "Conveyor", {2.4f, 0.8f, 10.0f}, {kLength}, {10}},
+        {T::TRANSPORTADOR, "Conveyor", {2.5f, 0.8f, 10.0f}, {kConveyorLength, "", "", ""}, {10, 0, 0, 0}},
         {T::ESPUMADORA, "Foaming machine", {4.0f, 4.0f, 30.0f}, {"vesk_parameterTotalLength", "vesk_parameterConveyorLength", kHeight}, {30, 0, 0}},
         {T::CART, "Cart", {13.0f, 1.5f, 8.0f}, {kDisplacement, kLength, kHide}, {10, 0, 0}},
-        {T::TRANSPORTADOR_SALIDA_ESPUMACION, "Foaming exit conveyor", {2.6f, 1.2f, 10.0f}, {kLength}, {10}},
+        {T::TRANSPORTADOR_SALIDA_ESPUMACION, "Foaming exit conveyor", {5.6f, 1.2f, 10.0f}, {"", "", "", ""}, {0, 0, 0, 0}},
         {T::TANQUE_MATERIAS_PRIMAS, "Raw-material tank", {3.0f, 6.0f, 3.0f}, {kHeight, kWidth}, {6, 8}},
         {T::MAQUINA_CORTE_1, "Cutting machine 1", {4.0f, 3.0f, 6.0f}, {}, {}},
         {T::MAQUINA_CORTE_2, "Cutting machine 2", {4.0f, 3.0f, 6.0f}, {}, {}},
@@ -50,8 +51,8 @@ const std::array<ItemCatalogueEntry, ItemCatalogue::kKindCount>& ItemCatalogue::
         {T::RACK_MOVIL, "Mobile rack", {12.0f, 6.0f, 14.0f}, {kRows, kStacks, kLength, kHide}, {4, 0, 0, 0}},
         {T::RAMPA, "Ramp", {13.0f, 4.0f, 8.0f}, {kDisplacement, kLength, "vesk_parameterLevels", kHide}, {10, 0, 0, 0}},
         {T::POP_UP, "Pop-up station", {2.5f, 2.0f, 3.0f}, {}, {}},
-        {T::ROLLER_CONVEYOR, "Roller conveyor", {2.2f, 0.8f, 6.0f}, {kLength}, {6}},
-        {T::CV_COLCHONES, "Mattress conveyor", {2.2f, 0.8f, 6.0f}, {kLength}, {6}},
+        {T::ROLLER_CONVEYOR, "Roller conveyor", {2.5f, 0.8f, 6.0f}, {kConveyorLength, "", "", ""}, {6, 0, 0, 0}},
+        {T::CV_COLCHONES, "Mattress conveyor", {2.5f, 0.8f, 6.0f}, {kConveyorLength, "", "", ""}, {6, 0, 0, 0}},
         {T::CV_GIRATORIO, "Rotating mattress conveyor", {2.4f, 0.8f, 2.4f}, {}, {}},
         {T::TURNING_TABLE, "Turning table", {2.4f, 0.8f, 2.4f}, {}, {}},
         {T::TAPE_EDGE, "Tape-edge station", {3.0f, 1.6f, 3.0f}, {}, {}},
