@@ -78,10 +78,10 @@ void MeshBuilder::AddBox(const Vector3& center, const Vector3& size, const std::
 }
 
 void MeshBuilder::AddCylinder(const Vector3& center, float diameter, float length,
-    const std::shared_ptr<Material>& material, const Quaternion& rotation)
+    const std::shared_ptr<Material>& material, const Quaternion& rotation, int segments)
 {
     RequirePositive(Vector3(diameter, length, diameter), "cylinder diameter and length");
-    Add(*PrimitiveFactory::CylinderMesh(), Math::TRS(center, rotation, Vector3(diameter, length, diameter)), material);
+    Add(*PrimitiveFactory::CylinderMesh(segments), Math::TRS(center, rotation, Vector3(diameter, length, diameter)), material);
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Build(std::string name) const

@@ -3,6 +3,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PrimitiveFactory.h"
 
 #include <memory>
 #include <string>
@@ -30,11 +31,13 @@ public:
     // centre. Throws std::invalid_argument for a size that is not positive.
     void AddBox(const Vector3& center, const Vector3& size, const std::shared_ptr<Material>& material,
         const Quaternion& rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-    // A cylinder of `diameter` and `length` centred on `center`, its axis
-    // the y axis turned by `rotation`. Throws std::invalid_argument for a
-    // diameter or length that is not positive.
+    // A cylinder of `diameter` and `length` with `segments` sides, centred
+    // on `center`, its axis the y axis turned by `rotation`. Throws
+    // std::invalid_argument for a diameter or length that is not positive or
+    // fewer than 3 segments.
     void AddCylinder(const Vector3& center, float diameter, float length, const std::shared_ptr<Material>& material,
-        const Quaternion& rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        const Quaternion& rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f), int segments = PrimitiveFactory::kCylinderSegments);
+
 
     // The mesh of everything added, with its bounds; submesh i is drawn with
     // materials()[i].

@@ -6,6 +6,9 @@
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
 
 namespace {
 std::shared_ptr<Mesh> MakeCube()
@@ -49,10 +52,9 @@ void AddOutwardTriangle(const Mesh& mesh, std::vector<int>& tris, int a, int b, 
         tris.insert(tris.end(), {a, c, b});
 }
 
-std::shared_ptr<Mesh> MakeCylinder()
+std::shared_ptr<Mesh> MakeCylinder(int n)
 {
     auto mesh = std::make_shared<Mesh>("Cylinder");
-    const int n = PrimitiveFactory::kCylinderSegments;
     constexpr float kTwoPi = 6.28318530717958647692f;
     std::vector<Vector3> ring;
     for (int i = 0; i < n; ++i) {
@@ -135,9 +137,15 @@ std::shared_ptr<Mesh> PrimitiveFactory::QuadMesh()
     return quad;
 }
 
-std::shared_ptr<Mesh> PrimitiveFactory::CylinderMesh()
+std::shared_ptr<Mesh> PrimitiveFactory::CylinderMesh(int segments)
 {
-    static const std::shared_ptr<Mesh> cylinder = MakeCylinder();
+    if (segments < 3)
+        throw std::invalid_argument("a cylinder needs at least 3 segments, not " + std::to_string(segments));
+    // Built on the main thread, like every mesh.
+    static std::map<int, std::shared_ptr<Mesh>> cylinders;
+    std::shared_ptr<Mesh>& cylinder = cylinders[segments];
+    if (!cylinder)
+        cylinder = MakeCylinder(segments);
     return cylinder;
 }
 

@@ -20,10 +20,11 @@ public:
     // along +z), centred on the origin. Shared like CubeMesh.
     static std::shared_ptr<Mesh> QuadMesh();
     // A closed cylinder of diameter 1 and height 1 along y, centred on the
-    // origin: a smooth side of kCylinderSegments quads and two flat caps,
-    // every face wound outward, one submesh. Shared like CubeMesh.
+    // origin: a smooth side of `segments` quads and two flat caps, every face
+    // wound outward, one submesh. One mesh per segment count, shared like
+    // CubeMesh. Throws std::invalid_argument for fewer than 3 segments.
     static constexpr int kCylinderSegments = 24;
-    static std::shared_ptr<Mesh> CylinderMesh();
+    static std::shared_ptr<Mesh> CylinderMesh(int segments = kCylinderSegments);
     // The white material primitives are made with, shared by all of them.
     static std::shared_ptr<Material> DefaultMaterial();
 

@@ -73,6 +73,11 @@ Transform* TemplateHolder(const std::string& modelName, Transform* parent)
 
 enum class Top { CHAIN, ROLLERS, BELT };
 
+// Sides of the rollers and of the drums: enough to read as round from the
+// usual distance, few enough for layouts of thousands of conveyors.
+constexpr int kRollerSides = 8;
+constexpr int kDrumSides = 12;
+
 // Side beams and legs of a piece `depth` long, `halfWidth` from the axis to
 // the outer face of a beam.
 void AddFrame(MeshBuilder& b, float halfWidth, float depth, float legZ)
@@ -84,50 +89,43 @@ void AddFrame(MeshBuilder& b, float halfWidth, float depth, float legZ)
     }
 }
 
-// What carries the load over `depth` metres of a 3 m wide piece.
-void AddTop(MeshBuilder& b, Top top, float depth)
+// What carries the load over `depth` metres of a 3 m wide piece, centred
+// on `z`.
+void AddTop(MeshBuilder& b, Top top, float depth, float z)
 {
     const Palette& c = Colours();
     switch (top) {
     case Top::CHAIN:
-        // Three chain strands on a cross member.
+        // Three chain strands.
         for (const float x : {-0.9f, 0.0f, 0.9f})
-            b.AddBox(Vector3(x, 0.76f, 0.0f), Vector3(0.14f, 0.08f, depth), c.chain);
-        b.AddBox(Vector3(0.0f, 0.67f, 0.0f), Vector3(2.74f, 0.06f, 0.1f), c.frame);
+            b.AddBox(Vector3(x, 0.76f, z), Vector3(0.14f, 0.08f, depth), c.chain);
         break;
     case Top::ROLLERS: {
         // A roller every 0.25 m.
         const int rollers = static_cast<int>(depth / 0.25f + 0.5f);
         for (int i = 0; i < rollers; ++i) {
-            const float z = -depth * 0.5f + 0.125f + 0.25f * static_cast<float>(i);
-            b.AddCylinder(Vector3(0.0f, 0.75f, z), 0.1f, 2.74f, c.steel, kAcross);
+            const float at = z - depth * 0.5f + 0.125f + 0.25f * static_cast<float>(i);
+            b.AddCylinder(Vector3(0.0f, 0.75f, at), 0.1f, 2.74f, c.steel, kAcross, kRollerSides);
         }
         break;
     }
     case Top::BELT:
-        b.AddBox(Vector3(0.0f, 0.77f, 0.0f), Vector3(2.7f, 0.06f, depth), c.rubber);
+        b.AddBox(Vector3(0.0f, 0.77f, z), Vector3(2.7f, 0.06f, depth), c.rubber);
         break;
     }
 }
 
 // The end piece: half a metre deep, its outer side at -z, with the drum or
-// sprocket the load turns over and the drive under it.
+// sprocket shaft the load turns over at the outer side and the drive
+// beside it.
 GameObject* EndPiece(Transform* holder, Top top)
 {
     const Palette& c = Colours();
     MeshBuilder b;
     AddFrame(b, 1.5f, 0.5f, 0.12f);
-    if (top == Top::BELT)
-        b.AddBox(Vector3(0.0f, 0.77f, 0.06f), Vector3(2.7f, 0.06f, 0.38f), c.rubber);
-    else if (top == Top::ROLLERS)
-        b.AddCylinder(Vector3(0.0f, 0.75f, 0.125f), 0.1f, 2.74f, c.steel, kAcross);
-    else
-        for (const float x : {-0.9f, 0.0f, 0.9f})
-            b.AddBox(Vector3(x, 0.76f, 0.06f), Vector3(0.14f, 0.08f, 0.38f), c.chain);
-    b.AddCylinder(Vector3(0.0f, 0.7f, -0.15f), 0.2f, 2.74f, c.steel, kAcross);
-    b.AddBox(Vector3(0.0f, 0.36f, -0.2f), Vector3(2.74f, 0.2f, 0.04f), c.frame);
-    b.AddBox(Vector3(1.05f, 0.36f, -0.02f), Vector3(0.36f, 0.26f, 0.3f), c.drive);
-    b.AddCylinder(Vector3(1.05f, 0.36f, -0.2f), 0.16f, 0.08f, c.drive, kAlong);
+    AddTop(b, top, 0.25f, 0.125f);
+    b.AddCylinder(Vector3(0.0f, 0.7f, -0.13f), 0.2f, 2.74f, c.steel, kAcross, kDrumSides);
+    b.AddBox(Vector3(1.05f, 0.4f, -0.1f), Vector3(0.36f, 0.26f, 0.3f), c.drive);
     return MeshPart("baseEsquina", holder, b);
 }
 
@@ -136,7 +134,7 @@ GameObject* Tile(Transform* holder, Top top)
 {
     MeshBuilder b;
     AddFrame(b, 1.5f, 1.0f, 0.0f);
-    AddTop(b, top, 1.0f);
+    AddTop(b, top, 1.0f, 0.0f);
     return MeshPart("baseTile", holder, b);
 }
 
@@ -153,7 +151,6 @@ GameObject* BeltTile(Transform* holder)
         b.AddBox(Vector3(side * 0.99f, 0.26f, 0.0f), Vector3(0.06f, 0.52f, 0.07f), c.frame);
     }
     b.AddBox(Vector3(0.0f, 0.77f, 0.0f), Vector3(1.9f, 0.06f, depth), c.rubber);
-    b.AddCylinder(Vector3(0.0f, 0.7f, 0.0f), 0.08f, 1.9f, c.steel, kAcross);
     return MeshPart("baseTile", holder, b);
 }
 
@@ -162,8 +159,7 @@ GameObject* Mattress(Transform* holder)
 {
     const Palette& c = Colours();
     MeshBuilder b;
-    b.AddBox(Vector3(0.0f, 0.125f, 0.0f), Vector3(1.5f, 0.19f, 2.0f), c.mattress);
-    b.AddBox(Vector3(0.0f, 0.125f, 0.0f), Vector3(1.52f, 0.13f, 2.02f), c.mattressBand);
+    b.AddBox(Vector3(0.0f, 0.125f, 0.0f), Vector3(1.5f, 0.13f, 2.0f), c.mattressBand);
     b.AddBox(Vector3(0.0f, 0.125f, 0.0f), Vector3(1.46f, 0.25f, 1.96f), c.mattress);
     return MeshPart("matressPrefab", holder, b);
 }
@@ -250,7 +246,7 @@ GameObject* BuildTransportadorSalidaModel(Transform* parent)
     MeshBuilder deck;
     AddUprightBox(deck, frame, Vector3(0.0f, kDeckTop - 0.075f, 0.0f), Vector3(2.6f, 0.15f, kDeckLength), c.steel);
     AddUprightBox(deck, frame, Vector3(0.0f, 0.38f, 0.0f), Vector3(0.3f, 0.6f, kDeckLength - 0.2f), c.frame);
-    for (const float z : {-4.3f, -1.5f, 1.5f, 4.3f})
+    for (const float z : {-3.0f, 3.0f})
         AddUprightBox(deck, frame, Vector3(0.0f, kDeckTop - 0.2f, z), Vector3(2.5f, 0.1f, 0.12f), c.frame);
     MeshPart("Platform", hinge->transform(), deck);
 
@@ -268,7 +264,7 @@ GameObject* BuildTransportadorSalidaModel(Transform* parent)
         stand.AddBox(Vector3(kHinge.x, 0.16f, z), Vector3(0.24f, 0.32f, 0.24f), c.frame);
         stand.AddBox(Vector3(kHinge.x, 0.075f, z), Vector3(2.06f, 0.1f, 0.2f), c.frame);
     }
-    stand.AddCylinder(kHinge, 0.12f, kDeckLength - 0.4f, c.drive, kAlong);
+    stand.AddCylinder(kHinge, 0.12f, kDeckLength - 0.4f, c.drive, kAlong, kDrumSides);
     MeshPart("Stand", root->transform(), stand);
 
     MeshBuilder slide;

@@ -69,18 +69,23 @@ std::shared_ptr<Material> Named(const char* name) { return std::make_shared<Mate
 
 TEST(CylinderMeshTest, IsAClosedOutwardSolidOfUnitDiameterAndHeight)
 {
-    const Mesh& m = *PrimitiveFactory::CylinderMesh();
-    ASSERT_EQ(m.subMeshCount(), 1);
-    EXPECT_EQ(UnpairedEdges(m, 0), 0);
-    EXPECT_EQ(NormalsAgainstFaces(m, 0), 0);
-    const double n = PrimitiveFactory::kCylinderSegments;
-    const double polygonArea = 0.5 * n * 0.25 * std::sin(2.0 * 3.14159265358979 / n);
-    EXPECT_NEAR(SignedVolume(m, 0), polygonArea, 1e-5);
-    EXPECT_NEAR(m.bounds().min().y, -0.5f, 1e-6f);
-    EXPECT_NEAR(m.bounds().max().y, 0.5f, 1e-6f);
-    EXPECT_NEAR(m.bounds().max().x, 0.5f, 1e-6f);
-    EXPECT_EQ(m.normals.size(), m.vertices.size());
-    EXPECT_EQ(m.uv.size(), m.vertices.size());
+    for (int n : {PrimitiveFactory::kCylinderSegments, 8, 3}) {
+        SCOPED_TRACE(n);
+        const Mesh& m = *PrimitiveFactory::CylinderMesh(n);
+        ASSERT_EQ(m.subMeshCount(), 1);
+        EXPECT_EQ(m.GetTriangles(0).size(), static_cast<std::size_t>(4 * n * 3));
+        EXPECT_EQ(UnpairedEdges(m, 0), 0);
+        EXPECT_EQ(NormalsAgainstFaces(m, 0), 0);
+        const double polygonArea = 0.5 * n * 0.25 * std::sin(2.0 * 3.14159265358979 / n);
+        EXPECT_NEAR(SignedVolume(m, 0), polygonArea, 1e-5);
+        EXPECT_NEAR(m.bounds().min().y, -0.5f, 1e-6f);
+        EXPECT_NEAR(m.bounds().max().y, 0.5f, 1e-6f);
+        EXPECT_NEAR(m.bounds().max().x, 0.5f, 1e-6f);
+        EXPECT_EQ(m.normals.size(), m.vertices.size());
+        EXPECT_EQ(m.uv.size(), m.vertices.size());
+    }
+    EXPECT_EQ(PrimitiveFactory::CylinderMesh(8), PrimitiveFactory::CylinderMesh(8));
+    EXPECT_THROW(PrimitiveFactory::CylinderMesh(2), std::invalid_argument);
 }
 
 // Each piece stays closed and outward whatever places it: turned, scaled

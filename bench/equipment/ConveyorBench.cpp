@@ -1,0 +1,118 @@
+// The conveyors' hot paths: one rebuild of each kind at its catalogue length
+// and at 200 m; one frame of 2,000 conveyors of the four kinds, all
+// animating, headless (the CPU side of the frame); and the same frame drawn
+// in the desktop window at 1280 x 720 under Mesa's software renderer.
+
+#include "bench/support/BenchWindow.h"
+#include "editor/items/Item_Info.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/platform/sdl/SdlGlBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Transform.h"
+#include "equipment/conveyors/ConveyorItemModels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using ModelBuilder = GameObject* (*)(Transform*);
+const std::array<ModelBuilder, 4> kKinds{BuildTransportadorModel, BuildRollerConveyorModel, BuildCVColchonesModel,
+                                         BuildTransportadorSalidaModel};
+
+// The four item models under an inactive container, as the scenes keep them.
+std::array<GameObject*, 4> Models()
+{
+    GameObject* container = GameObject::Create("ItemModels");
+    container->SetActive(false);
+    std::array<GameObject*, 4> models{};
+    for (std::size_t k = 0; k < kKinds.size(); ++k)
+        models[k] = kKinds[k](container->transform());
+    return models;
+}
+
+Item_Info* Place(const GameObject* model, const Vector3& position, int n)
+{
+    GameObject* item = Instantiate(model);
+    item->transform()->localPosition = position;
+    auto* info = item->GetComponent<Item_Info>();
+    info->SetIDs("conveyor-" + std::to_string(n), "");
+    info->ApplyParameters();
+    return info;
+}
+
+// Range 0: the kind (as kKinds); range 1: the length, 0 for the catalogue's.
+void BM_Rebuild(benchmark::State& state)
+{
+    FrameLoop::Reset();
+    const auto models = Models();
+    Item_Info* info = Place(models[static_cast<std::size_t>(state.range(0))], Vector3(0.0f), 0);
+    if (state.range(1) > 0)
+        (*info->ItemParameters())[0] = static_cast<std::int32_t>(state.range(1));
+    for (auto _ : state) {
+        info->ApplyParameters();
+        // The old parts go at the frame's end, outside the timing.
+        state.PauseTiming();
+        FrameLoop::RunFrame(1.0f / 60.0f);
+        state.ResumeTiming();
+    }
+    state.counters["parts"] = info->transform()->childCount();
+    FrameLoop::Reset();
+}
+
+// 2,000 conveyors at their catalogue lengths, the four kinds in turn, 50 a
+// row, all playing; a camera overlooking them all.
+void AnimatingLayout()
+{
+    const auto models = Models();
+    for (int i = 0; i < 2000; ++i) {
+        const Vector3 at(static_cast<float>(i % 50) * 7.0f - 171.5f, 0.0f, static_cast<float>(i / 50) * 12.0f - 234.0f);
+        Place(models[static_cast<std::size_t>(i % 4)], at, i)->PlayAnimations(true);
+    }
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->tag = "MainCamera";
+    eye->transform()->localPosition = Vector3(0.0f, 330.0f, -360.0f);
+    eye->transform()->LookAt(Vector3(0.0f));
+    auto* camera = eye->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SOLID_COLOR;
+    camera->farClipPlane = 2000.0f;
+}
+
+void BM_TwoThousandAnimatingConveyorsUpdate(benchmark::State& state)
+{
+    FrameLoop::Reset();
+    AnimatingLayout();
+    FrameLoop::RunFrames(3, 1.0f / 60.0f);
+    for (auto _ : state)
+        FrameLoop::RunFrame(1.0f / 60.0f);
+    FrameLoop::Reset();
+}
+
+void BM_TwoThousandAnimatingConveyorsDrawn(benchmark::State& state)
+{
+    std::unique_ptr<SdlGlBackend> window = OpenBenchWindow(state);
+    if (!window)
+        return;
+    AnimatingLayout();
+    TimeFrames(state, *window);
+    state.counters["drawCalls"] = window->stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(window->stats().triangles);
+    state.SetLabel(window->rendererName());
+    window->Close();
+    FrameLoop::Reset();
+}
+
+} // namespace
+
+BENCHMARK(BM_Rebuild)
+    ->ArgNames({"kind", "length"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 200}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoThousandAnimatingConveyorsUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoThousandAnimatingConveyorsDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
