@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ public:
 // A small kind with every shared rule in use: p0 a block length that
 // follows the layout (p1 its levels when `withLevels`), p2 a length capped
 // at GeneratedCaps::kLengthMetres, p3 the hide-covers parameter; it builds
-// one cover with its own collider, one part, and a travelling container; its
+// one cover with its own collider, one part, and a travelling container,
+// and sizes its root collider to the length less 1 m; its
 // animation waits 2 s, moves the part from x = 1 to 2 at 0.3 m/s, counts a cycle.
 class FixtureKind : public EquipmentModel {
 public:
@@ -62,6 +64,7 @@ public:
     static constexpr float kRestX = 1.0f, kTargetX = 2.0f;
 
     bool withLevels = false;
+    bool failBuild = false; // BuildParts throws after its first part
     std::vector<ChildItem> childItems;
 
     // What the last rebuild saw and built.
@@ -102,8 +105,11 @@ protected:
         GameObject* c = GeneratedParts::Cube("Cover", transform(), Vector3(0, 2, 0), Vector3(length, 1, 1), nullptr, true);
         AddCover(c);
         cover = c;
+        if (failBuild)
+            throw std::runtime_error("fixture build failed");
         container = GeneratedParts::Container(GeneratedParts::kHorizontalContainerName, transform());
         part = GeneratedParts::Cube("Part", container->transform(), Vector3(kRestX, 0, 2), Vector3(1, 1, workingBlockLength));
+        FitRootCollider(Vector3(0, 0.4f, 0), Vector3(2.5f, 0.8f, length - 1)); // 1 m shorter: -1 at length 0
     }
     void PlaceAtRest() override { container->transform()->localPosition = Vector3(-length / 2, 0, 0); }
     int AnimationStepCount() const override { return 3; }

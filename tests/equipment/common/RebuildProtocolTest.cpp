@@ -56,6 +56,16 @@ TEST_F(RebuildProtocolTest, AYawedItemBuildsUnrotatedAndKeepsItsRotation)
     }
 }
 
+TEST_F(RebuildProtocolTest, AFailedBuildLeavesTheItemTurnedAsItStood)
+{
+    FixtureKind* kind = MakeKind();
+    const Quaternion placed = Math::Euler(0, 37, 0);
+    kind->transform()->SetRotation(placed);
+    kind->failBuild = true;
+    EXPECT_THROW(kind->Rebuild(SceneContext()), std::runtime_error);
+    EXPECT_EQ(kind->transform()->rotation(), placed);
+}
+
 TEST_F(RebuildProtocolTest, StepTwoDestroysTheGeneratedPartsInEitherForm)
 {
     struct Case {
@@ -162,8 +172,7 @@ TEST_F(RebuildProtocolTest, HostileParametersBuildCappedAndKeepTheStoredValues)
         EXPECT_EQ(*stored, c.after);
         EXPECT_EQ(kind->length, c.length);
         EXPECT_EQ(log.Contains(LogLevel::Warning, kind->ItemGUID()), c.logged);
-        const Vector3 scale = kind->cover->transform()->localScale;
-        EXPECT_GE(scale.x, 0.0f);
-        EXPECT_FALSE(std::isnan(scale.x));
+        EXPECT_EQ(kind->cover->transform()->localScale.x, c.length);
+        EXPECT_EQ(kind->GetComponent<BoxCollider>()->size.z, c.length > 1 ? c.length - 1 : 0.0f);
     }
 }
