@@ -33,8 +33,24 @@ class Material;
 // hooks it needs. With Clearing::ALL every direct child of the root goes at
 // each rebuild, so a kind's part templates live outside its root (beside the
 // item model, under the models' container); parts the item model carries as
-// children by index need Clearing::NONE. What a kind reads of the scene comes in a SceneContext;
-// the Item_Info operations take the active scene's, tests pass their own.
+// children by index need Clearing::NONE. What a kind reads of the scene
+// comes in a SceneContext: the Item_Info operations take the active scene's,
+// Rebuild and CreateChildObjects also take one a caller fills.
+//
+//     class Item_Info_Example : public EquipmentModel {
+//     public:
+//         Item_Info_Example() { _protocol.layerPass = true; }
+//     protected:
+//         void ReadParameters(const SceneContext& layout) override
+//         {
+//             _blockLength = FollowRule::BlockLength(parameters(), 1, layout.blockLength, _follow, *this);
+//         }
+//         void BuildParts() override
+//         {
+//             AddCover(GeneratedParts::Cube("Roof", transform(), Vector3(0, 4, 0), Vector3(3, 0.1f, _blockLength)));
+//         }
+//         float _blockLength = 0;
+//     };
 class EquipmentModel : public Item_Info {
 public:
     // Which direct children of the root step 2 of a rebuild destroys.
