@@ -3,7 +3,7 @@
 #include "editor/items/ItemDictionary.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
@@ -11,12 +11,14 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "equipment/LayerPass.h"
+#include "equipment/common/GeneratedCaps.h"
 
 #include <cmath>
 
 void EquipmentModel::SetValues(const std::string& itemName, const std::string& itemDescription,
     ItemParameterArray itemParameters, const ItemParameterNameArray& itemParameterNames)
 {
+    _itemName = itemName; // the padding's log line names the item by its new name
     _itemParameters = std::move(itemParameters);
     PadParameters();
     Item_Info::SetValues(itemName, itemDescription, _itemParameters, itemParameterNames);
@@ -66,13 +68,18 @@ void EquipmentModel::Rebuild(const SceneContext& scene)
     root->SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     _objectsToHide.clear();
     _objetsToHideMaterials = {};
-    // 5.
-    BuildParts();
-    // 6.
-    if (_protocol.layerPass)
-        SetLayerRecursively(gameObject(), Layers::NameToLayer("Item"));
-    // 7.
-    PlaceAtRest();
+    try {
+        // 5.
+        BuildParts();
+        // 6.
+        if (_protocol.layerPass)
+            SetLayerRecursively(gameObject(), Layers::NameToLayer("Item"));
+        // 7.
+        PlaceAtRest();
+    } catch (...) {
+        root->SetRotation(rotation); // a failed build leaves the item turned as it stood
+        throw;
+    }
     // 8. The rotation as it was (the quaternion itself: Euler angles read
     // back would drift a little at every rebuild).
     root->SetRotation(rotation);
@@ -106,6 +113,18 @@ void EquipmentModel::AddCover(GameObject* cover)
     Renderer* renderer = cover ? cover->GetComponent<Renderer>() : nullptr;
     _objectsToHide.emplace_back(cover);
     _objetsToHideMaterials.push_back(renderer ? renderer->sharedMaterial() : nullptr);
+}
+
+bool EquipmentModel::FitRootCollider(const Vector3& center, const Vector3& size)
+{
+    BoxCollider* box = GetComponent<BoxCollider>();
+    if (!box) {
+        Log::Warning(gameObject()->name + " no asignado BoxCollider");
+        return false;
+    }
+    box->center = center;
+    box->size = GeneratedCaps::NonNegative(size);
+    return true;
 }
 
 void EquipmentModel::CoversVisibility(Visibility visibility)

@@ -30,8 +30,27 @@ class Material;
 // - a parameter array shorter than the model's keys padded with zeros.
 //
 // A kind sets `_protocol` and `_covers` in its constructor and overrides the
-// hooks it needs. What a kind reads of the scene comes in a SceneContext;
-// the Item_Info operations take the active scene's, tests pass their own.
+// hooks it needs. With Clearing::ALL every direct child of the root goes at
+// each rebuild, so a kind's part templates live outside its root (beside the
+// item model, under the models' container); parts the item model carries as
+// children by index need Clearing::NONE. What a kind reads of the scene
+// comes in a SceneContext: the Item_Info operations take the active scene's,
+// Rebuild and CreateChildObjects also take one a caller fills.
+//
+//     class Item_Info_Example : public EquipmentModel {
+//     public:
+//         Item_Info_Example() { _protocol.layerPass = true; }
+//     protected:
+//         void ReadParameters(const SceneContext& layout) override
+//         {
+//             _blockLength = FollowRule::BlockLength(parameters(), 1, layout.blockLength, _follow, *this);
+//         }
+//         void BuildParts() override
+//         {
+//             AddCover(GeneratedParts::Cube("Roof", transform(), Vector3(0, 4, 0), Vector3(3, 0.1f, _blockLength)));
+//         }
+//         float _blockLength = 0;
+//     };
 class EquipmentModel : public Item_Info {
 public:
     // Which direct children of the root step 2 of a rebuild destroys.
@@ -126,6 +145,10 @@ protected:
     std::vector<std::int32_t>& parameters();
     // Registers a cover of the current build with its renderer's material.
     void AddCover(GameObject* cover);
+    // Sizes the root's box collision volume (a negative or NaN size
+    // component becomes 0). Without one, logs the item model's fault and
+    // returns false.
+    bool FitRootCollider(const Vector3& center, const Vector3& size);
     // A wait step of `seconds`: while the timer is at most that, adds dt and
     // is not done; on the first frame after, resets the timer and is done.
     bool WaitStep(float seconds, float dt);
