@@ -1,7 +1,6 @@
 #include "equipment/conveyors/Item_Info_Transportador.h"
 
 #include "engine/log/Log.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "equipment/common/GeneratedCaps.h"
@@ -41,10 +40,8 @@ void Item_Info_Transportador::BuildTransportador()
         GeneratedParts::Instance(*tile, root, Vector3(0.0f, 0.0f, 1.0f - half + static_cast<float>(i)))
             ->transform()->localScale = tileScale;
 
-    if (auto* box = GetComponent<BoxCollider>()) {
-        box->size = Vector3(width * 0.999f, height * 0.999f, static_cast<float>(_length) * 0.999f);
-        box->center = Vector3(0.0f, height * 0.5f, 0.0f);
-    }
+    FitRootCollider(Vector3(0.0f, height * 0.5f, 0.0f),
+        Vector3(width * 0.999f, height * 0.999f, static_cast<float>(_length) * 0.999f));
 }
 
 void Item_Info_Transportador::ModifyGeometryForPrint()
