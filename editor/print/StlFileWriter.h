@@ -45,7 +45,9 @@ public:
     void Commit();
 
 private:
-    static constexpr std::size_t kChunks = 4;
+    // Room to run ahead, so neither thread waits on the other often: each
+    // wait costs a wake-up, which on a busy machine can take milliseconds.
+    static constexpr std::size_t kChunks = 8;
 
     void HandOver();
     void WriteChunks();
