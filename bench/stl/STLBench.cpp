@@ -6,7 +6,8 @@
 //   ExportToDisk    the same export into the temporary folder, the flush
 //                   to the disk before the rename included;
 //   WriteSameBytes  the same number of bytes written and flushed with plain
-//                   fwrite and fsync, the floor any writer has on this disk.
+//                   fwrite and fsync, the floor any writer has on this disk;
+//   WriteSameBytesToMemory  the same on tmpfs, the floor of ExportToMemory.
 // bench/stl/compare.sh runs these beside numpy-stl when it is installed.
 
 #include "editor/print/STL.h"
@@ -99,12 +100,12 @@ void ExportToMemory(benchmark::State& state)
 
 void ExportToDisk(benchmark::State& state) { Export(state, fs::temp_directory_path()); }
 
-void WriteSameBytes(benchmark::State& state)
+void WriteSame(benchmark::State& state, const fs::path& base)
 {
     const std::int64_t triangles = (Triangles() + 11) / 12 * 12;
     const std::size_t bytes = 84 + 50 * static_cast<std::size_t>(triangles);
     const std::vector<unsigned char> data(bytes, 0x5a);
-    const fs::path dir = Folder(fs::temp_directory_path());
+    const fs::path dir = Folder(base);
     const fs::path path = dir / "same-bytes.bin";
     for (auto _ : state) {
         std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -122,8 +123,20 @@ void WriteSameBytes(benchmark::State& state)
     fs::remove_all(dir);
 }
 
+void WriteSameBytes(benchmark::State& state) { WriteSame(state, fs::temp_directory_path()); }
+
+void WriteSameBytesToMemory(benchmark::State& state)
+{
+    if (!fs::is_directory("/dev/shm")) {
+        state.SkipWithError("no /dev/shm on this machine");
+        return;
+    }
+    WriteSame(state, "/dev/shm");
+}
+
 } // namespace
 
 BENCHMARK(ExportToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ExportToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteSameBytesToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();

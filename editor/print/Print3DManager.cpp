@@ -23,13 +23,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 
 namespace {
-
-bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* object)
-{
-    return std::any_of(list.begin(), list.end(), [object](const Ref<GameObject>& r) { return r.get() == object; });
-}
 
 void SetSlider(const Ref<Slider>& slider, float min, float max, float value)
 {
@@ -331,8 +327,12 @@ void Print3DManager::CollectPrintableObjects()
         if (printOnly && printOnly->activeInHierarchy())
             roots.push_back(printOnly);
 
-    auto add = [this](GameObject* object) {
-        if (!Contains(objectsToIgnoreList, object) && !Contains(objectsToExportList, object))
+    // Sets, not list searches: a large layout has tens of thousands of parts.
+    std::unordered_set<const GameObject*> taken;
+    for (const Ref<GameObject>& ignored : objectsToIgnoreList)
+        taken.insert(ignored.get());
+    auto add = [this, &taken](GameObject* object) {
+        if (taken.insert(object).second)
             objectsToExportList.emplace_back(object);
     };
     for (GameObject* root : roots)
@@ -353,15 +353,15 @@ bool Print3DManager::ExportSTL(const std::string& exportPath)
 
     GameObject* container = GameObject::Create("PrintContainer");
     std::vector<Ref<GameObject>> ancestors; // top-most, in order of first appearance
+    std::unordered_set<const GameObject*> seen;
     for (const Ref<GameObject>& object : objectsToExportList) {
         if (!object)
             continue;
         Transform* top = object->transform();
         while (top->parent())
             top = top->parent();
-        GameObject* ancestor = top->gameObject();
-        if (!Contains(ancestors, ancestor))
-            ancestors.emplace_back(ancestor);
+        if (seen.insert(top->gameObject()).second)
+            ancestors.emplace_back(top->gameObject());
     }
     for (const Ref<GameObject>& ancestor : ancestors)
         ancestor->transform()->SetParent(container->transform(), true);

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -34,9 +35,7 @@ Canvas::Canvas(const Canvas& other)
       referenceResolution(other.referenceResolution),
       matchWidthOrHeight(other.matchWidthOrHeight),
       constantScaleFactor(other.constantScaleFactor),
-      worldCamera(other.worldCamera),
-      screenToCanvas(other.screenToCanvas),
-      canvasToScreen(other.canvasToScreen)
+      worldCamera(other.worldCamera)
 {
 }
 
@@ -73,19 +72,70 @@ bool Canvas::isRootCanvas() const
     return true;
 }
 
+Camera* Canvas::SeeingCamera() const
+{
+    Camera* camera = worldCamera.get();
+    return camera && camera->isActiveAndEnabled() ? camera : nullptr;
+}
+
+Matrix4 Canvas::CanvasToWorldMatrix() const
+{
+    const RectTransform* rt = RectTransform::Of(gameObject());
+    const Vector2 pivotPoint = rt ? rt->sizeDelta * rt->pivot : Vector2(0.0f);
+    return transform()->localToWorldMatrix() * glm::translate(Matrix4(1.0f), Vector3(-pivotPoint, 0.0f));
+}
+
 bool Canvas::ScreenToCanvasPoint(Vector2 screen, Vector2& canvasPoint) const
 {
-    if (renderMode == RenderMode::WORLD_SPACE)
-        return screenToCanvas ? screenToCanvas(screen, canvasPoint) : false;
-    canvasPoint = screen / scaleFactor();
+    if (renderMode != RenderMode::WORLD_SPACE) {
+        canvasPoint = screen / scaleFactor();
+        return true;
+    }
+    const Camera* camera = SeeingCamera();
+    if (!camera)
+        return false;
+    const Matrix4 toWorld = CanvasToWorldMatrix();
+    // A canvas scaled flat to a line or a point has no plane to meet.
+    if (std::abs(glm::determinant(toWorld)) < 1e-12f)
+        return false;
+    const Matrix4 toCanvas = glm::inverse(toWorld);
+    const Ray ray = camera->ScreenPointToRay(Vector3(screen, 0.0f));
+    const Vector3 origin = Vector3(toCanvas * Vector4(ray.origin, 1.0f));
+    const Vector3 direction = Vector3(toCanvas * Vector4(ray.direction, 0.0f));
+    if (std::abs(direction.z) <= 1e-6f * glm::length(direction))
+        return false; // the ray runs along the plane
+    const float along = -origin.z / direction.z;
+    if (!(along >= 0.0f))
+        return false; // the plane lies behind the camera
+    const Vector3 onPlane = origin + direction * along;
+    canvasPoint = Vector2(onPlane.x, onPlane.y);
     return true;
 }
 
 Vector2 Canvas::CanvasToScreenPoint(Vector2 canvasPoint) const
 {
-    if (renderMode == RenderMode::WORLD_SPACE)
-        return canvasToScreen ? canvasToScreen(canvasPoint) : canvasPoint;
-    return canvasPoint * scaleFactor();
+    if (renderMode != RenderMode::WORLD_SPACE)
+        return canvasPoint * scaleFactor();
+    const Camera* camera = SeeingCamera();
+    if (!camera)
+        return canvasPoint;
+    const Vector3 world = Vector3(CanvasToWorldMatrix() * Vector4(canvasPoint, 0.0f, 1.0f));
+    return Vector2(camera->WorldToScreenPoint(world));
+}
+
+bool Canvas::IsOnScreen() const
+{
+    if (renderMode != RenderMode::WORLD_SPACE)
+        return true;
+    const Camera* camera = SeeingCamera();
+    if (!camera)
+        return false;
+    const Matrix4 toCamera = camera->worldToCameraMatrix() * CanvasToWorldMatrix();
+    const Rect r = rootRect();
+    for (Vector2 corner : {r.min(), r.max(), Vector2(r.x, r.y + r.height), Vector2(r.x + r.width, r.y)})
+        if (!(Vector3(toCamera * Vector4(corner, 0.0f, 1.0f)).z > camera->nearClipPlane))
+            return false;
+    return true;
 }
 
 Rect Canvas::ChildRect(const RectTransform& rt, const Rect& parent)
@@ -336,7 +386,7 @@ Graphic* Canvas::Raycast(Vector2 screen)
     if (!_laidOut)
         UpdateLayout();
     Vector2 p;
-    if (!ScreenToCanvasPoint(screen, p))
+    if (!IsOnScreen() || !ScreenToCanvasPoint(screen, p))
         return nullptr;
     for (auto it = _targets.rbegin(); it != _targets.rend(); ++it) {
         if (!it->rect.Contains(p) || !it->clip.Contains(p))

@@ -6,9 +6,9 @@
 #include "engine/ui/RectOffset.h"
 #include "engine/ui/UIBehaviour.h"
 
-#include <functional>
 #include <vector>
 
+class Camera;
 class ContentSizeFitter;
 class Graphic;
 class LayoutElement;
@@ -23,8 +23,9 @@ class RectTransform;
 // reference resolution: the logarithmic blend of width ratio and height ratio
 // by matchWidthOrHeight (0 width, 1 height), so the canvas measures
 // screen / scaleFactor canvas units. A world-space canvas has its own
-// rectangle (its RectTransform's sizeDelta) on a plane in the scene; the
-// event camera maps screen points onto it through screenToCanvas.
+// rectangle (its RectTransform's sizeDelta) on the x-y plane of its object,
+// the pivot at the object's position, one canvas unit one unit of the
+// object's local space; it is seen and hit through its event camera only.
 //
 // The layout pass runs in the canvas's LateUpdate (and on ForceUpdateCanvases):
 // sizes bottom-up (layout groups, texts, layout elements), then rectangles
@@ -43,12 +44,9 @@ public:
     float matchWidthOrHeight = 0.5f;
     float constantScaleFactor = 1.0f; // used when not scaling with the screen
 
-    // World space: the camera the canvas is seen through (the camera type
-    // sets the two mappings below), screen pixel -> canvas point (canvas units,
-    // origin lower-left; false when the ray misses the canvas) and back.
-    Ref<Object> worldCamera;
-    std::function<bool(Vector2 screen, Vector2& canvasPoint)> screenToCanvas;
-    std::function<Vector2(Vector2 canvasPoint)> canvasToScreen;
+    // World space: the camera the canvas is seen through. Without one, or
+    // while it is not active and enabled, nothing on the canvas is drawn or hit.
+    Ref<Camera> worldCamera;
 
     Canvas() = default;
     Canvas(const Canvas& other);
@@ -58,8 +56,17 @@ public:
     Rect rootRect() const;
     bool isRootCanvas() const;
 
+    // Screen pixel -> canvas point (canvas units, origin lower-left). In world
+    // space the event camera's ray through the pixel meets the canvas plane;
+    // false when there is no mapping or the ray runs along or away from it.
     bool ScreenToCanvasPoint(Vector2 screen, Vector2& canvasPoint) const;
+    // Canvas point -> screen pixel: in world space the canvas plane projected
+    // by the event camera (meaningful where IsOnScreen holds).
     Vector2 CanvasToScreenPoint(Vector2 canvasPoint) const;
+    // Whether the canvas can be drawn and hit now: always for an overlay; in
+    // world space when the event camera is active and enabled and the whole
+    // canvas rectangle lies beyond its near plane.
+    bool IsOnScreen() const;
 
     // Runs the layout pass of this canvas now.
     void UpdateLayout();
@@ -99,6 +106,10 @@ private:
     int Collect(RectTransform* rt, int parent);
     bool IgnoredByLayout(const Node& n) const;
     Vector2 CurrentSize(const Node& n, const LayoutSizes& sizes) const;
+    // The event camera when it can show the canvas, else null.
+    Camera* SeeingCamera() const;
+    // Canvas point -> world point on the canvas plane, and its inverse matrix.
+    Matrix4 CanvasToWorldMatrix() const;
 
     std::vector<Node> _nodes;
     std::vector<LayoutSizes> _sizes;

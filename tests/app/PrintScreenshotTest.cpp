@@ -10,6 +10,7 @@
 #include "engine/io/FileDialog.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "services/look/FileBrowserDialog.h"
 #include "services/localization/LocalizedText.h"
@@ -101,19 +102,43 @@ TEST_F(PrintScreenshotTest, APrintModelWithLogoTextAndSignIsExportedClosed)
     const auto slabPixel = Pixel(frame, ScreenOf(m, Vector3(12, 0, -5)));
     EXPECT_TRUE(Grey(slabPixel)) << slabPixel[0] << "," << slabPixel[1] << "," << slabPixel[2];
 
-    // The sign's toggle, through the toggle itself: pointer hits on
-    // world-space canvases need the event camera's mapping of the engine.
-    Toggle* signToggle = sign->transform()->GetChild(0)->gameObject()->GetComponent<Toggle>();
+    // The sign's toggle, clicked where the window shows it: its colour flips
+    // and the building leaves its covers out. Then the same through the top
+    // camera after K.
+    GameObject* signToggle = sign->transform()->GetChild(0)->gameObject();
     auto* look = sign->GetComponent<PrintCoverWorldButtonBehaviour>();
-    signToggle->SetIsOn(false);
+    Item_Info* info = building->GetComponent<Item_Info>();
+    auto signColour = [&] {
+        Input::feed().pointer = Vector2(1900.0f, 1000.0f);
+        Run(0.3f);
+        // Near the lower right corner of the sign, clear of its label and picture.
+        Vector3 c[4];
+        RectTransform::Of(signToggle)->GetWorldCorners(c);
+        const Vector2 at = Vector2(c[0]) + (Vector2(c[3]) - Vector2(c[0])) * 0.95f + (Vector2(c[1]) - Vector2(c[0])) * 0.1f;
+        return Pixel(backend->ReadFrame(), at);
+    };
+    auto green = [](std::array<int, 3> p) { return p[1] > p[0] + 30 && p[1] > p[2] + 30; };
+    auto red = [](std::array<int, 3> p) { return p[0] > p[1] + 30 && p[0] > p[2] + 30; };
+    auto text = [](std::array<int, 3> p) {
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    };
+    std::array<int, 3> colour = signColour();
+    EXPECT_TRUE(green(colour)) << text(colour);
+    Click(signToggle);
+    colour = signColour();
+    EXPECT_TRUE(red(colour)) << text(colour);
     EXPECT_EQ(look->backGround->color, look->noColor);
-    EXPECT_FALSE(building->GetComponent<Item_Info>()->bPrintCover());
-    signToggle->SetIsOn(true);
-    EXPECT_EQ(look->backGround->color, look->yesColor);
+    EXPECT_FALSE(info->bPrintCover());
 
-    // K: the top camera becomes the signs' event camera, then back.
     Press(KeyCode::K);
+    ASSERT_EQ(m->cameraEditor->currentActiveCamera.get(), m->cameraEditor->topCamera.get());
     EXPECT_EQ(sign->GetComponent<Canvas>()->worldCamera.get(), m->cameraEditor->topCamera.get());
+    colour = signColour();
+    EXPECT_TRUE(red(colour)) << text(colour);
+    Click(signToggle);
+    colour = signColour();
+    EXPECT_TRUE(green(colour)) << text(colour);
+    EXPECT_TRUE(info->bPrintCover());
     Press(KeyCode::K);
     EXPECT_EQ(sign->GetComponent<Canvas>()->worldCamera.get(), m->cameraEditor->perspectiveCamera.get());
 

@@ -120,8 +120,8 @@ void UiDrawer::Draw(int targetWidth, int targetHeight, RenderStats& stats)
         map.canvas = canvas;
         map.overlay = canvas->renderMode == Canvas::RenderMode::SCREEN_SPACE_OVERLAY;
         map.scale = canvas->scaleFactor();
-        if (!map.overlay && !canvas->canvasToScreen)
-            continue; // a world-space canvas nobody has placed on the screen
+        if (!canvas->IsOnScreen())
+            continue; // a world-space canvas its event camera does not show
         Transform* above = canvas->transform()->parent();
         Visit(canvas->gameObject(), map, std::nullopt, above ? CanvasGroup::GroupAlpha(above->gameObject()) : 1.0f);
     }

@@ -136,26 +136,68 @@ TEST_F(PrintModeEntryTest, EntryLaysTheSlabSetsTheSlidersAndRaisesTheSigns)
                   Items().editorCamera->currentActiveCamera.get());
     }
 
-    // A sign's toggle changes its own item only, and its look. (The world-
-    // space sign is switched through its toggle here: pointer hits on
-    // world-space canvases come with the event camera's mapping.)
-    GameObject* hallSign = SignOver(hall);
-    auto* behaviour = hallSign->GetComponent<PrintCoverWorldButtonBehaviour>();
-    hallSign->transform()->GetChild(0)->gameObject()->GetComponent<Toggle>()->SetIsOn(false);
-    EXPECT_FALSE(hall->GetComponent<Item_Info>()->bPrintCover());
-    EXPECT_TRUE(building->GetComponent<Item_Info>()->bPrintCover());
-    EXPECT_TRUE(cart->GetComponent<Item_Info>()->bPrintCover());
-    EXPECT_EQ(behaviour->backGround->color, behaviour->noColor);
-    EXPECT_EQ(behaviour->graphic->sprite, behaviour->noSprite);
-    EXPECT_EQ(SignOver(building)->GetComponent<PrintCoverWorldButtonBehaviour>()->backGround->color,
-              behaviour->yesColor);
-
     // The camera switch (K) moves the signs' event camera.
     Key(KeyCode::K);
     Camera* top = Items().editorCamera->topCamera.get();
     ASSERT_EQ(Items().editorCamera->currentActiveCamera.get(), top);
     for (auto& [sign, item] : Print().signBuildingDict)
         EXPECT_EQ(sign->GetComponent<Canvas>()->worldCamera.get(), top);
+}
+
+TEST_F(PrintModeEntryTest, ASignIsSwitchedByAClickWhereItsCameraShowsIt)
+{
+    OpenPlant();
+    GameObject* building = Item(1);
+    GameObject* hall = Item(2);
+    GameObject* cart = Item(3);
+    SwitchPrint();
+    ASSERT_TRUE(Items().Print3D());
+    GameObject* hallSign = SignOver(hall);
+    ASSERT_NE(hallSign, nullptr);
+    auto* look = hallSign->GetComponent<PrintCoverWorldButtonBehaviour>();
+    // A point of the sign, from its centre in sign widths and heights, where
+    // the active camera shows it: the sign's own plane through the camera,
+    // apart from the canvas's mapping.
+    auto seen = [&](Vector2 offset) {
+        const RectTransform* rt = RectTransform::Of(hallSign);
+        const Vector2 local = rt->sizeDelta * (Vector2(0.5f) - rt->pivot + offset);
+        const Vector3 world = hallSign->transform()->TransformPoint(Vector3(local, 0.0f));
+        return Vector2(Items().editorCamera->currentActiveCamera->WorldToScreenPoint(world));
+    };
+    auto state = [&] {
+        return std::vector<bool>{hall->GetComponent<Item_Info>()->bPrintCover(),
+                                 building->GetComponent<Item_Info>()->bPrintCover(),
+                                 cart->GetComponent<Item_Info>()->bPrintCover()};
+    };
+    Frame(); // the sign turns to the camera
+    const Vector2 onSign = seen(Vector2(0.0f));
+    ASSERT_TRUE(Rect(0, 0, 1920, 1080).Contains(onSign)) << onSign.x << ", " << onSign.y;
+
+    // Beside the sign nothing changes.
+    Hands().ClickAt(seen(Vector2(0.8f, 0.0f)));
+    Hands().ClickAt(seen(Vector2(0.0f, 0.7f)));
+    EXPECT_EQ(state(), (std::vector<bool>{true, true, true}));
+
+    // On it, its own item's covers and its look change, nothing else.
+    Hands().ClickAt(onSign);
+    EXPECT_EQ(state(), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(look->backGround->color, look->noColor);
+    EXPECT_EQ(look->graphic->sprite, look->noSprite);
+    EXPECT_EQ(SignOver(building)->GetComponent<PrintCoverWorldButtonBehaviour>()->backGround->color, look->yesColor);
+    EXPECT_EQ(Items().itemDictionary.Count(), 0u); // the click picked nothing of the layout
+
+    // After the camera switch the sign is reached where the top camera shows
+    // it, and no longer where the other camera did.
+    Key(KeyCode::K);
+    ASSERT_EQ(Items().editorCamera->currentActiveCamera.get(), Items().editorCamera->topCamera.get());
+    Frame();
+    const Vector2 fromAbove = seen(Vector2(0.0f));
+    ASSERT_GT(glm::length(fromAbove - onSign), 50.0f) << "the cameras show the sign at one place";
+    Hands().ClickAt(onSign);
+    EXPECT_EQ(state(), (std::vector<bool>{false, true, true}));
+    Hands().ClickAt(fromAbove);
+    EXPECT_EQ(state(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(look->backGround->color, look->yesColor);
 }
 
 TEST_F(PrintModeEntryTest, ControlsAreLockedInsideAndFreedAfter)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -335,6 +338,78 @@ TEST_F(STLTest, FailureWhileWritingKeepsTheExistingFile)
     std::vector<unsigned char> bytes = ReadBytes(Path());
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "good");
     EXPECT_EQ(FolderEntries(), std::vector<fs::path>{"Vesk_3DPrint.stl"});
+}
+
+// A model of many buffers' worth: 6,000 cubes in a row, 72,000 facets, 3.6 MB.
+std::vector<GameObject*> RowOfCubes()
+{
+    std::vector<GameObject*> cubes;
+    for (int i = 0; i < 6000; ++i) {
+        cubes.push_back(PrimitiveFactory::CreateCube());
+        cubes.back()->transform()->SetPosition(Vector3(2.0f * i, 0.0f, 0.0f));
+    }
+    return cubes;
+}
+
+TEST_F(STLTest, AModelOfManyBuffersIsWrittenWholeAndInOrder)
+{
+    const StlFile one = ExportAndRead({PrimitiveFactory::CreateCube()});
+    ASSERT_EQ(one.count, 12u);
+    const StlFile row = ExportAndRead(RowOfCubes());
+    ASSERT_EQ(row.count, 72000u);
+    ASSERT_EQ(row.facets.size(), 72000u);
+    for (std::size_t f = 0; f < row.facets.size(); ++f) {
+        const Facet& expected = one.facets[f % 12];
+        const Vector3 shift(-2.0f * static_cast<float>(f / 12), 0.0f, 0.0f); // x mirrored
+        ASSERT_EQ(row.facets[f].normal, expected.normal) << "facet " << f;
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(row.facets[f].v[k], expected.v[k] + shift) << "facet " << f;
+    }
+}
+
+// Writes beyond `bytes` fail in this process as on a full disk, until the
+// guard ends.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &_before);
+        _signal = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
+        rlimit limit = _before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &_before);
+        std::signal(SIGXFSZ, _signal);
+    }
+
+private:
+    rlimit _before{};
+    void (*_signal)(int) = nullptr;
+};
+
+TEST_F(STLTest, ADiskThatFillsUpWhileWritingIsAWarningAndKeepsTheExistingFile)
+{
+    {
+        std::ofstream old(Path(), std::ios::binary);
+        old << "good";
+    }
+    const std::vector<GameObject*> cubes = RowOfCubes();
+    LogCapture log;
+    {
+        FileSizeLimit full(3 << 20);
+        EXPECT_FALSE(STL::Export(cubes, Path(), false));
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+        "<b>[STL]</b> Failed exporting binary STL file at: " + Path().string() + "\ncannot write "));
+    std::vector<unsigned char> bytes = ReadBytes(Path());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "good");
+    EXPECT_EQ(FolderEntries(), std::vector<fs::path>{"Vesk_3DPrint.stl"}); // no temporary file left
+    // With room again the same export goes through.
+    EXPECT_TRUE(STL::Export(cubes, Path(), false));
+    EXPECT_EQ(fs::file_size(Path()), 84u + 50u * 72000u);
 }
 
 TEST_F(STLTest, TextFormIsRefused)
