@@ -403,9 +403,14 @@ void DataService::CreateConfiguracion_Proyecto(std::vector<Configuracion_Proyect
     Db().InsertAll(arrayConfiguraciones_Proyectos);
 }
 
+namespace {
+// The links that came from the server; those made on the device stay.
+constexpr std::string_view kServerLinks = "Local_Id == 0";
+} // namespace
+
 int DataService::DeleteConfiguracion_Proyecto()
 {
-    return Db().Execute("DELETE FROM configuracion_proyecto WHERE Local_Id == 0");
+    return Db().Execute("DELETE FROM configuracion_proyecto WHERE " + std::string(kServerLinks));
 }
 
 int DataService::DeleteConfiguracion_Proyecto(std::int32_t configId, std::int32_t localId)
@@ -475,6 +480,15 @@ void DataService::CreateProyectos(std::vector<Proyecto>& arrayProyectos) { Db().
 void DataService::CreateProyectos_Users(std::vector<Proyecto_User>& arrayProyectos_Users)
 {
     Db().InsertAll(arrayProyectos_Users);
+}
+
+bool DataService::MirrorHolds(const std::vector<Zona>& zonas, const std::vector<Proyecto>& proyectos,
+                              const std::vector<Configuracion_Proyecto>& serverLinks,
+                              const std::vector<Proyecto_User>& proyectosUsers)
+{
+    SQLiteConnection& db = Db();
+    return db.HoldsAsRewritten("1", zonas) && db.HoldsAsRewritten("1", proyectos)
+        && db.HoldsAsRewritten(kServerLinks, serverLinks) && db.HoldsAsRewritten("1", proyectosUsers);
 }
 
 // ---- consistency after a synchronisation ----

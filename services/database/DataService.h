@@ -165,6 +165,14 @@ public:
 
     // ---- consistency after a synchronisation ----
 
+    // True when the mirror of the server already holds exactly these rows:
+    // deleting every zone, project and user link and every server link of a
+    // configuration (Local_Id 0), then inserting these in order, would change
+    // no row. A refresh bringing nothing new then writes nothing.
+    bool MirrorHolds(const std::vector<Zona>& zonas, const std::vector<Proyecto>& proyectos,
+                     const std::vector<Configuracion_Proyecto>& serverLinks,
+                     const std::vector<Proyecto_User>& proyectosUsers);
+
     // Every synchronised configuration that no server link names any more
     // becomes local, unassigned and never uploaded. Returns rows changed.
     int CheckMistakesEditor();

@@ -15,6 +15,17 @@ SQLiteConnection::SQLiteConnection(const std::filesystem::path& path) : _path(pa
         throw error;
     }
     sqlite3_extended_result_codes(db, 1);
+    // A transaction's changed pages stay in memory up to 64 MiB (at 4 KiB a
+    // page) and reach the file only at its commit. With SQLite's default of
+    // about 2 MiB, storing one large layout spills pages in the middle of the
+    // transaction, and each spill costs the journal an extra sync to the disk.
+    // The commit itself syncs as before.
+    rc = sqlite3_exec(db, "PRAGMA cache_spill = 16384", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        DatabaseError error = LastError(db, sqlite3_extended_errcode(db));
+        sqlite3_close(db);
+        throw error;
+    }
     _db = Opaque(db);
 }
 

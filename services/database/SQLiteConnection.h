@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -193,6 +194,41 @@ public:
                 added += Insert(record);
         });
         return added;
+    }
+
+    // True when deleting the rows of T's table that `selection` (an SQL
+    // condition) picks and inserting `records` in order would leave the table
+    // as it is: the picked rows are exactly `records`, in row id order from
+    // one above the largest id of the rows left, and each column holds what
+    // Insert would store for its value. A rewrite of such a table is skipped
+    // without anyone being able to tell.
+    template <class Range>
+    bool HoldsAsRewritten(std::string_view selection, const Range& records)
+    {
+        using T = std::ranges::range_value_t<Range>;
+        const auto& mapping = MappingOf<T>();
+        const std::string table = TableMapping<T>::Quote(mapping.tableName());
+        const std::string picked = "(" + std::string(selection) + ")";
+        const std::int64_t left =
+            ExecuteScalar("SELECT max(rowid) FROM " + table + " WHERE coalesce(" + picked + ", 0) = 0").value_or(0);
+        const std::int64_t count = ExecuteScalar("SELECT count(*) FROM " + table + " WHERE " + picked).value_or(0);
+        if (count != static_cast<std::int64_t>(std::ranges::size(records)))
+            return false;
+        std::string sql = "SELECT count(*) FROM " + table + " WHERE rowid = ? AND " + picked;
+        for (const auto& c : mapping.columns())
+            sql += " AND " + TableMapping<T>::Quote(c.name) + " IS ?";
+        std::int64_t rowId = left;
+        for (const T& record : records) {
+            Lease lease(*this, sql);
+            Statement& s = lease.statement();
+            s.BindInt(1, ++rowId);
+            int index = 2;
+            for (const auto& c : mapping.columns())
+                c.bind(record, s, index++);
+            if (!s.Step() || s.Int64(0) != 1)
+                return false;
+        }
+        return true;
     }
 
     template <class Fn>

@@ -66,27 +66,33 @@ void UpdateLocalDatabase::Syncronize(std::function<void()> action)
 void UpdateLocalDatabase::Replace(const std::optional<DataSyncronize>& snapshot)
 {
     DataService& data = *cachedManager->database->dataservice;
-    data.DeleteZonas();
-    data.DeleteProyectos();
-    data.DeleteProyectos_Users();
-    data.DeleteConfiguracion_Proyecto();
-
     if (!snapshot)
         throw SnapshotError("no snapshot");
     DataSyncronize s = *snapshot;
     if (!s.zonas || !s.configuraciones_proyectos || !s.proyectos_users)
         throw SnapshotError("the snapshot lacks one of its arrays");
-    for (Zona& zona : *s.zonas) {
+    std::vector<Proyecto> proyectos;
+    for (const Zona& zona : *s.zonas) {
         if (!zona.proyectos)
             throw SnapshotError("zone " + std::to_string(zona.id) + " has no project array");
-        data.CreateProyectos(*zona.proyectos);
+        proyectos.insert(proyectos.end(), zona.proyectos->begin(), zona.proyectos->end());
     }
-    data.CreateZonas(*s.zonas);
     // Read from JSON, every one of these is a server link (Local_Id 0).
     for (Configuracion_Proyecto& link : *s.configuraciones_proyectos)
         link.local_id = 0;
-    data.CreateConfiguracion_Proyecto(*s.configuraciones_proyectos);
-    data.CreateProyectos_Users(*s.proyectos_users);
+
+    // An unchanged snapshot is not written again: each write is a commit the
+    // disk must make durable, and most refreshes bring nothing new.
+    if (!data.MirrorHolds(*s.zonas, proyectos, *s.configuraciones_proyectos, *s.proyectos_users)) {
+        data.DeleteZonas();
+        data.DeleteProyectos();
+        data.DeleteProyectos_Users();
+        data.DeleteConfiguracion_Proyecto();
+        data.CreateProyectos(proyectos);
+        data.CreateZonas(*s.zonas);
+        data.CreateConfiguracion_Proyecto(*s.configuraciones_proyectos);
+        data.CreateProyectos_Users(*s.proyectos_users);
+    }
 
     if (Managers::isViewer)
         data.CheckMistakesViewer();

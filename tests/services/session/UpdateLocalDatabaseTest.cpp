@@ -1,6 +1,8 @@
 #include "tests/services/session/SessionFixture.h"
 #include "tests/services/session/StubServer.h"
 
+#include <cstring>
+
 namespace {
 
 // Everything the refresh may touch, as one text: the four mirror tables and
@@ -280,4 +282,87 @@ TEST_F(SessionMirrorTest, WithoutATokenNothingIsSentAndTheMirrorStays)
     EXPECT_EQ(stub.Hits("data_syncronize"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Zona WHERE Id = 99"), 1);
     EXPECT_EQ(PanelCount(), 0);
+}
+
+namespace {
+
+// The four mirror tables exactly as stored: row ids, value types and values.
+std::string StoredMirror(SQLiteConnection& db)
+{
+    std::string text;
+    for (const char* table : {"Zona", "Proyecto", "Proyecto_User", "Configuracion_Proyecto"}) {
+        text += std::string(table) + ":";
+        std::string columns;
+        for (const std::string& name : db.QueryTexts(std::string("SELECT name FROM pragma_table_info('") + table + "')"))
+            columns += "||','||quote(\"" + name + "\")";
+        for (const std::string& row :
+             db.QueryTexts("SELECT rowid" + columns + " FROM \"" + table + "\" ORDER BY rowid"))
+            text += row + ";";
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+// A refresh whose snapshot the mirror already holds commits nothing (another
+// connection sees no new version of the file); any difference, down to a
+// value's type or a row's place, is rewritten to exactly what a rewrite of
+// the whole mirror gives.
+TEST_F(SessionMirrorTest, AnUnchangedSnapshotIsNotWrittenAgainAndAnyDifferenceIs)
+{
+    ASSERT_TRUE(LoginEditor().ok());
+    ASSERT_GT(Upload("linked", 11, session().token), 0);
+    ASSERT_EQ(Refresh(), 1);
+    const std::string stored = StoredMirror(db());
+    ASSERT_NE(stored.find("Configuracion_Proyecto:1,"), std::string::npos) << stored;
+
+    SQLiteConnection other(db().path());
+    auto version = [&] { return other.ExecuteScalar("PRAGMA data_version").value_or(-1); };
+
+    struct Case {
+        const char* what;
+        const char* change; // none: the mirror is left as the refresh wrote it
+    };
+    const Case cases[] = {
+        {"nothing changed", nullptr},
+        {"a zone's name", "UPDATE Zona SET Nombre = 'Otra' WHERE rowid = 1"},
+        {"a text stored as NULL", "UPDATE Proyecto SET Updated_At = NULL WHERE rowid = 2"},
+        {"a number stored as text", "UPDATE Proyecto_User SET User_Id = 'x' WHERE rowid = 1"},
+        {"the same rows in another order",
+            "INSERT INTO Zona SELECT * FROM Zona WHERE rowid = 1; DELETE FROM Zona WHERE rowid = 1"},
+        {"a stale server link", "INSERT INTO Configuracion_Proyecto VALUES (7777, 11, 0)"},
+        {"a server link missing", "DELETE FROM Configuracion_Proyecto WHERE Local_Id = 0"},
+        {"a zone more", "INSERT INTO Zona (Id, Nombre) VALUES (99, 'Old')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.change)
+            for (const char* part = c.change; *part;) {
+                const char* end = std::strchr(part, ';');
+                db().Execute(end ? std::string(part, end) : std::string(part));
+                part = end ? end + 1 : part + std::strlen(part);
+            }
+        ASSERT_NE(StoredMirror(db()) == stored, c.change != nullptr);
+        const std::int64_t before = version();
+        EXPECT_EQ(Refresh(), 1);
+        EXPECT_EQ(version() != before, c.change != nullptr);
+        EXPECT_EQ(StoredMirror(db()), stored);
+        EXPECT_EQ(PanelCount(), 0);
+        EXPECT_EQ(dataService().transactionDepth(), 0u);
+    }
+
+    // A device link stored after the server's links: a rewrite puts the
+    // server's links after it, and so does this refresh.
+    db().Execute("INSERT INTO Configuracion_Proyecto (Configuracion_Id, Proyecto_Id, Local_Id) VALUES (0, 21, 77)");
+    const std::int64_t before = version();
+    EXPECT_EQ(Refresh(), 1);
+    EXPECT_NE(version(), before);
+    EXPECT_LT(Count("SELECT rowid FROM Configuracion_Proyecto WHERE Local_Id = 77"),
+              Count("SELECT min(rowid) FROM Configuracion_Proyecto WHERE Local_Id = 0"));
+    const std::string withDeviceLink = StoredMirror(db());
+    const std::int64_t settled = version();
+    EXPECT_EQ(Refresh(), 1);
+    EXPECT_EQ(version(), settled);
+    EXPECT_EQ(StoredMirror(db()), withDeviceLink);
 }
