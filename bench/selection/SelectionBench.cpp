@@ -3,6 +3,7 @@
 // items join it (the group's ghost is made again), and one drop that copies
 // a held group of 1,000 items.
 
+#include "bench/support/BenchEditor.h"
 #include "bench/support/BenchLayout.h"
 #include "editor/CameraEditor.h"
 #include "editor/EditorScene.h"
@@ -25,33 +26,13 @@
 
 namespace {
 
-// `count` stand-in boxes on the bench grid (3 m apart, a hundred a row).
-SaveData Layout(int count)
-{
-    return GridLayout(count, [](int i, Item& item, float x, float z) {
-        item.SetIDs(BenchGuid(i), std::string());
-        item.SetValues(ItemType::MODEL1, ItemText("item"), ItemText(""), std::array<float, 3>{x, 0.0f, z},
-                       std::array<float, 3>{0.0f, 0.0f, 0.0f},
-                       std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 0, 0, 0}),
-                       std::make_shared<std::vector<ItemText>>());
-    });
-}
-
 // The editor scene with the items placed, its panels closed, seen from the
 // top camera (a band there is a rectangle of the floor).
 ItemManager* EditorWith(int count)
 {
     FrameLoop::Reset();
     GeneralManager::ResetCache();
-    Screen::SetSize(1280, 720);
-    BuildEditorScene();
-    FrameLoop::RunFrame(0.0f);
-    GeneralManager* manager = GeneralManager::Instance();
-    manager->settingsPanel->SetActive(false);
-    manager->lockEditorPanel->SetActive(false);
-    manager->saveData = Layout(count);
-    manager->LoadValuesFromSavedData();
-    manager->itemManager->SpawnLoadedItems(0, 0, 0, 0, 0, 0, manager->saveData.itemSaveDictionary);
+    GeneralManager* manager = EditorWithLayout(StandInGrid(count));
     manager->cameraEditor->SwitchCameraMode();
     FrameLoop::RunFrame(0.0f);
     return manager->itemManager.get();

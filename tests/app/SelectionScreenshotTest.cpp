@@ -16,18 +16,6 @@ namespace {
 // and Edit the same layout back.
 class SelectionScreenshotTest : public EditorScreenshotTest {
 protected:
-    Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
-    {
-        const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
-        return Vector2(s.x, s.y);
-    }
-    void Click(const std::string& name)
-    {
-        GameObject* go = Shown(name);
-        ASSERT_NE(go, nullptr) << name << " is not shown";
-        ASSERT_TRUE(Clickable(go)) << name << " is covered";
-        ClickAt(CentreOf(go));
-    }
     void ClickWorld(GeneralManager* m, const Vector3& world)
     {
         Input::feed().pointer = ScreenOf(m, world);
@@ -58,8 +46,8 @@ TEST_F(SelectionScreenshotTest, BandMoveCopyDeleteAndRenameComeBackAfterExitAndE
     ASSERT_NE(m, nullptr);
     ItemManager* items = m->itemManager.get();
 
-    Click("Category1");
-    Click("Item0");
+    ClickShown("Category1");
+    ClickShown("Item0");
     ASSERT_NE(items->CurrentGhostItem(), nullptr);
     const std::vector<Vector3> spots{Vector3(-12, 0, 0), Vector3(-4, 0, 0), Vector3(12, 0, 0)};
     for (const Vector3& spot : spots)
@@ -123,7 +111,7 @@ TEST_F(SelectionScreenshotTest, BandMoveCopyDeleteAndRenameComeBackAfterExitAndE
     ASSERT_EQ(items->CurrentPickedObject(), doomed);
     Press(KeyCode::DELETE);
     Run(0.2f);
-    Click("YesButton");
+    ClickShown("YesButton");
     Run(0.2f);
     EXPECT_EQ(items->itemDictionary.Count(), 4u);
     EXPECT_EQ(Shown("DeleteConfirmationPanel"), nullptr);
@@ -134,7 +122,7 @@ TEST_F(SelectionScreenshotTest, BandMoveCopyDeleteAndRenameComeBackAfterExitAndE
     ClickWorld(m, spots[2] + Vector3(0, 0.6f, 0));
     ASSERT_NE(Shown("ItemEditPanel"), nullptr);
     Retype(Shown("NameInputField"), "Line 3 stack");
-    Click("OkButton");
+    ClickShown("OkButton");
     Run(0.2f);
     EXPECT_EQ(placed[2]->GetComponent<Item_Info>()->ItemName(), "Line 3 stack");
     EXPECT_EQ(Shown("ItemEditPanel"), nullptr);
@@ -143,15 +131,9 @@ TEST_F(SelectionScreenshotTest, BandMoveCopyDeleteAndRenameComeBackAfterExitAndE
     ASSERT_TRUE(RunUntil([] { return Shown("SavingText") == nullptr; }, 3.0f));
     const std::vector<Placed> saved = Layout(items);
 
-    Click("ExitButton");
-    ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
-    GameObject* edit = EditButtonOfRow("Planta Este");
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(RunUntilReached(edit, 5.0f));
-    ClickAt(CentreOf(edit));
-    ASSERT_TRUE(RunUntilTheEditorOpens());
-    Run(1.0f);
-    items = GeneralManager::Instance()->itemManager.get();
+    GeneralManager* reopened = ExitAndEdit();
+    ASSERT_NE(reopened, nullptr);
+    items = reopened->itemManager.get();
     const std::vector<Placed> reloaded = Layout(items);
     ASSERT_EQ(reloaded.size(), saved.size());
     for (std::size_t i = 0; i < saved.size(); ++i) {
