@@ -177,6 +177,14 @@ TEST_F(EditDuplicateDeleteTest, DeletedParentAndChildrenStayDeletedAfterTheSetti
     Key(KeyCode::S);
     Hold(KeyCode::LEFT_CONTROL, false);
     ASSERT_EQ(GeneralManager::Instance()->saveData.itemSaveDictionary.Count(), 3u);
+    // What the reopening below would show without the deletion.
+    Open(Stored(Config()));
+    Frames(5);
+    ASSERT_EQ(Items().itemDictionary.Count(), 3u);
+    for (const auto& entry : Items().itemDictionary)
+        if (Info(entry.item.get())->ItemParentGUID().empty())
+            parent = entry.item.get();
+    ASSERT_EQ(parent->transform()->childCount(), 2);
     Key(KeyCode::ALPHA1);
     Click(parent);
     ConfirmDelete();
@@ -185,7 +193,7 @@ TEST_F(EditDuplicateDeleteTest, DeletedParentAndChildrenStayDeletedAfterTheSetti
     EXPECT_EQ(GeneralManager::Instance()->saveData.itemSaveDictionary.Count(), 0u) << "children left the stored table";
 
     GeneralManager::Instance()->CloseSettingsPanel(true); // the settings confirmed
-    Open(Config());
+    Open(Stored(Config()));
     Frames(5);
     EXPECT_EQ(Items().itemDictionary.Count(), 0u) << "no orphans come back";
 }

@@ -32,8 +32,11 @@ TEST_F(SelectionTest, BandTakesTheItemsWhoseOriginLiesInsideAndDropsThemWhenItSh
     Frame(0.02f);
     EXPECT_TRUE(items.IsSelectingGroup());
     EXPECT_TRUE(items.HoldsGroup());
+    Transform* eye = items.editorCamera->currentActiveCamera->transform();
+    const Vector3 eyeAtStart = eye->position();
     Input::feed().pointer = ScreenOf(Vector3(2, 0, 3));
     Frame(0.02f);
+    EXPECT_EQ(eye->position(), eyeAtStart) << "the camera stands still while the band is drawn";
     EXPECT_EQ(Members(), (std::vector<GameObject*>{blocks[0], blocks[1]}));
     Transform* container = items.GroupSelectionContainer()->transform();
     EXPECT_EQ(ParentOf(blocks[0]), container);

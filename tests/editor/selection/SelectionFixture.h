@@ -57,7 +57,7 @@ protected:
             root->layer = Layers::NameToLayer("Item");
             root->AddComponent<BoxCollider>(Vector3(0.0f, 0.5f, 0.0f), Vector3(2.0f, 1.0f, 2.0f));
             TwoChildItem* info = root->AddComponent<TwoChildItem>();
-            info->itemType = ItemType::ALMACEN_BLOQUE_CORTO;
+            info->itemType = ItemType::RACK; // the kind number it is registered under
             info->ItemName("Parent");
             info->ItemParameters(std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{3, 2, 1}));
             info->ItemParameterNames(std::make_shared<std::vector<ItemText>>());
