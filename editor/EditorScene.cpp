@@ -757,10 +757,15 @@ void BuildEditorScene()
     GameObject* printPanel = BuildPrintPanel(root, print, items);
     printPanel->transform()->SetSiblingIndex(lockPanel->transform()->GetSiblingIndex());
     WirePrintMode(topBar->transform(), printPanel, items);
-    camera->isOverEditorUI = [itemPanelRect, topBarRect, toolBarRect](Vector2 screen) {
+    camera->isOverEditorUI = [itemPanelRect, topBarRect, toolBarRect, items](Vector2 screen) {
+        // The item manager's panel and buttons count while they are shown.
+        auto over = [screen](GameObject* shown) {
+            return shown && shown->activeInHierarchy() && RectTransform::Get(shown)->ContainsScreenPoint(screen);
+        };
         return (itemPanelRect && itemPanelRect->ContainsScreenPoint(screen))
             || (topBarRect && topBarRect->ContainsScreenPoint(screen))
-            || (toolBarRect && toolBarRect->ContainsScreenPoint(screen));
+            || (toolBarRect && toolBarRect->ContainsScreenPoint(screen)) || over(items->itemEditPanel.get())
+            || over(items->deleteItemButton->gameObject()) || over(items->duplicateItemButton->gameObject());
     };
 
     SettingsPanelLoad* panelLoad = settings->AddComponent<SettingsPanelLoad>();

@@ -122,6 +122,9 @@ TEST_F(SelectionScreenshotTest, BandMoveCopyDeleteAndRenameComeBackAfterExitAndE
     ClickWorld(m, spots[2] + Vector3(0, 0.6f, 0));
     ASSERT_NE(Shown("ItemEditPanel"), nullptr);
     Retype(Shown("NameInputField"), "Line 3 stack");
+    Run(0.1f);
+    EXPECT_TRUE(backend->WriteScreenshot((fs::path(VESK_BINARY_DIR) / "editor-selection-edit.png").string(), error))
+        << error;
     ClickShown("OkButton");
     Run(0.2f);
     EXPECT_EQ(placed[2]->GetComponent<Item_Info>()->ItemName(), "Line 3 stack");

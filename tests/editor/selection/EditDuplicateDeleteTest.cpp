@@ -283,3 +283,24 @@ TEST_F(EditDuplicateDeleteTest, PanelFollowsTheParameterKeysAndWritesFourInteger
         EXPECT_EQ(Parameters(blocks[0]), c.after);
     }
 }
+
+TEST_F(EditDuplicateDeleteTest, ADragStartedOnTheEditPanelLeavesTheCameraWhereItIs)
+{
+    OpenLayout();
+    GameObject* block = Drop(kBlock, {Vector3(0, 0, 0)})[0];
+    EditMode();
+    Click(block);
+    ASSERT_TRUE(Items().itemEditPanel->activeSelf());
+    Transform* eye = Items().editorCamera->currentActiveCamera->transform();
+    const Vector3 before = eye->position();
+    const Vector2 start = UserHands::CentreOf(Items().itemEditPanel.get());
+    Input::feed().pointer = start;
+    Frame(0.02f);
+    Input::feed().SetMouseButton(0, true);
+    Frame(0.02f);
+    Input::feed().pointer = start - Vector2(400.0f, 0.0f);
+    Frame(0.02f);
+    Input::feed().SetMouseButton(0, false);
+    Frame(0.02f);
+    EXPECT_EQ(eye->position(), before);
+}
