@@ -6,6 +6,7 @@
 #include "editor/GeneralManager.h"
 #include "editor/GridOverlay.h"
 #include "editor/ItemManager.h"
+#include "editor/ItemManagerPanels.h"
 #include "editor/LoadImageButton.h"
 #include "editor/SceneParts.h"
 #include "editor/SetMapSizeFromReference.h"
@@ -752,13 +753,19 @@ void BuildEditorScene()
     // Below the lock and the settings panel, which cover it while open.
     for (Transform* t : {toolBarRect->transform(), items->savingText->transform()})
         t->SetSiblingIndex(lockPanel->transform()->GetSiblingIndex());
+    BuildItemManagerPanels(root, items, lockPanel);
     GameObject* printPanel = BuildPrintPanel(root, print, items);
     printPanel->transform()->SetSiblingIndex(lockPanel->transform()->GetSiblingIndex());
     WirePrintMode(topBar->transform(), printPanel, items);
-    camera->isOverEditorUI = [itemPanelRect, topBarRect, toolBarRect](Vector2 screen) {
+    camera->isOverEditorUI = [itemPanelRect, topBarRect, toolBarRect, items](Vector2 screen) {
+        // The item manager's panel and buttons count while they are shown.
+        auto over = [screen](GameObject* shown) {
+            return shown && shown->activeInHierarchy() && RectTransform::Get(shown)->ContainsScreenPoint(screen);
+        };
         return (itemPanelRect && itemPanelRect->ContainsScreenPoint(screen))
             || (topBarRect && topBarRect->ContainsScreenPoint(screen))
-            || (toolBarRect && toolBarRect->ContainsScreenPoint(screen));
+            || (toolBarRect && toolBarRect->ContainsScreenPoint(screen)) || over(items->itemEditPanel.get())
+            || over(items->deleteItemButton->gameObject()) || over(items->duplicateItemButton->gameObject());
     };
 
     SettingsPanelLoad* panelLoad = settings->AddComponent<SettingsPanelLoad>();

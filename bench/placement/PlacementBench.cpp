@@ -4,6 +4,7 @@
 // permission), and one save of the whole layout (the records, the layout
 // record's encoding and the configuration's update in a real database file).
 
+#include "bench/support/BenchEditor.h"
 #include "bench/support/BenchLayout.h"
 #include "editor/CameraEditor.h"
 #include "editor/EditorScene.h"
@@ -45,33 +46,8 @@ std::filesystem::path PackageFolder()
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "package";
 }
 
-// 10,000 stand-in boxes 3 m apart on a 300 x 300 map.
-SaveData LargeLayout()
-{
-    return GridLayout(kItems, [](int i, Item& item, float x, float z) {
-        item.SetIDs(BenchGuid(i), std::string());
-        item.SetValues(ItemType::MODEL1, ItemText("item"), ItemText(""), std::array<float, 3>{x, 0.0f, z},
-                       std::array<float, 3>{0.0f, 90.0f, 0.0f},
-                       std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 0, 0, 0}),
-                       std::make_shared<std::vector<ItemText>>());
-    });
-}
-
 // The editor scene with the 10,000 items placed, its panels closed.
-GeneralManager* EditorWithItems()
-{
-    Screen::SetSize(1280, 720);
-    BuildEditorScene();
-    FrameLoop::RunFrame(0.0f);
-    GeneralManager* manager = GeneralManager::Instance();
-    manager->settingsPanel->SetActive(false);
-    manager->lockEditorPanel->SetActive(false);
-    manager->saveData = LargeLayout();
-    manager->LoadValuesFromSavedData();
-    manager->itemManager->SpawnLoadedItems(0, 0, 0, 0, 0, 0, manager->saveData.itemSaveDictionary);
-    FrameLoop::RunFrame(0.0f);
-    return manager;
-}
+GeneralManager* EditorWithItems() { return EditorWithLayout(StandInGrid(kItems)); }
 
 void BM_GhostFrameOverTenThousandItems(benchmark::State& state)
 {

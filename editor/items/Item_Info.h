@@ -83,6 +83,9 @@ public:
     // The same against `table` (the item table a caller already holds; null
     // finds nothing).
     std::vector<std::string> DeleteChildObjects(ItemDictionary* table);
+    // The text a kind builds its geometry from (the 3D text), which the
+    // edit panel edits; null for kinds without one.
+    virtual std::string* TextContent() { return nullptr; }
 
     // ---- properties ----
     const std::string& ItemGUID() const { return _itemGUID; }

@@ -129,9 +129,9 @@ TEST_F(ConveyorScreenshotTest, FourConveyorsPlacedPlayedSavedAndFoundAgainDrawnA
     ASSERT_TRUE(RunUntil([] { return Shown("SavingText") == nullptr; }, 3.0f));
 
     // Exit, then Edit on the row: the same kinds, poses and lengths.
-    ASSERT_NO_FATAL_FAILURE(ExitAndEditAgain("Planta Este"));
-    Run(1.0f);
-    items = GeneralManager::Instance()->itemManager.get();
+    GeneralManager* reopened = ExitAndEdit();
+    ASSERT_NE(reopened, nullptr);
+    items = reopened->itemManager.get();
     ASSERT_EQ(items->itemDictionary.Count(), placed.size());
     for (std::size_t i = 0; i < placed.size(); ++i) {
         GameObject* item = items->itemDictionary.Entries()[i].item.get();

@@ -49,9 +49,8 @@ TEST_F(EditorScreenshotTest, ExitReturnsToTheListAndEditReopensTheLayout)
     GeneralManager* m = AddAndLayOut();
     ASSERT_NE(m, nullptr);
     // Exit: the edit list again; Edit on the row opens the layout without the panel.
-    ASSERT_NO_FATAL_FAILURE(ExitAndEditAgain("Planta Este"));
-    Run(0.5f);
-    m = GeneralManager::Instance();
+    m = ExitAndEdit();
+    ASSERT_NE(m, nullptr);
     EXPECT_FALSE(m->settingsPanel->activeInHierarchy());
     EXPECT_FLOAT_EQ(m->MapWidth(), 40.0f);
     EXPECT_FLOAT_EQ(m->MapHeight(), 20.0f);

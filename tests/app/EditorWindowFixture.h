@@ -79,22 +79,43 @@ protected:
     {
         return RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f);
     }
-    // From the editor: Exit, then Edit on the row labelled `label` once the
-    // list is back; runs until the editor is open again (a failure when a
-    // step does not come).
-    void ExitAndEditAgain(const std::string& label)
+    // Where a world point is on screen through the editor's active camera.
+    static Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
     {
-        ClickAt(CentreOf(Shown("ExitButton")));
-        ASSERT_TRUE(RunUntilTheListShows(label));
-        GameObject* edit = EditButtonOfRow(label);
+        const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
+        return Vector2(s.x, s.y);
+    }
+    // Clicks the shown control of that name, once nothing covers it.
+    void ClickShown(const std::string& name)
+    {
+        GameObject* go = Shown(name);
+        ASSERT_NE(go, nullptr) << name << " is not shown";
+        ASSERT_TRUE(Clickable(go)) << name << " is covered";
+        ClickAt(CentreOf(go));
+    }
+    // Exit, then Edit on the row of the layout AddAndLayOut made; the
+    // reopened editor's manager, or null (with a failure).
+    GeneralManager* ExitAndEdit()
+    {
+        GeneralManager* result = nullptr;
+        Reopen(result);
+        return result;
+    }
+
+private:
+    void Reopen(GeneralManager*& result)
+    {
+        ClickShown("ExitButton");
+        ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
+        GameObject* edit = EditButtonOfRow("Planta Este");
         ASSERT_NE(edit, nullptr);
         // The loading screen fades out first.
         ASSERT_TRUE(RunUntilReached(edit, 5.0f));
         ClickAt(CentreOf(edit));
         ASSERT_TRUE(RunUntilTheEditorOpens());
+        Run(1.0f);
+        result = GeneralManager::Instance();
     }
-
-private:
     void Walk(GeneralManager*& result)
     {
         Start(false);

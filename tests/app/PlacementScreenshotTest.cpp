@@ -122,9 +122,8 @@ TEST_F(PlacementScreenshotTest, ThreeItemsPlacedMeasuredCoveredPlayedAndSavedCom
         placed.push_back(entry.item->transform()->position());
 
     // Exit, then Edit on the row: the three items where they were dropped.
-    ASSERT_NO_FATAL_FAILURE(ExitAndEditAgain("Planta Este"));
-    Run(1.0f);
-    m = GeneralManager::Instance();
+    m = ExitAndEdit();
+    ASSERT_NE(m, nullptr);
     items = m->itemManager.get();
     ASSERT_EQ(items->itemDictionary.Count(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
