@@ -45,13 +45,13 @@ TEST_F(DatabaseUpgradeTest, OutcomesByVersion)
         UpgradeResult::Kind kind;
         bool rowsKept;
     };
-    // The packaged file is application version 11.1.
+    // The packaged file is application version 11.2.
     const Case cases[] = {
         {"10.0", "10.5", UpgradeResult::Kind::CARRIED, true},
         {"9", "11", UpgradeResult::Kind::CARRIED, true},
         {"10,5", "10,6", UpgradeResult::Kind::CARRIED, true}, // a comma-decimal device
-        {"11.0", "11.0", UpgradeResult::Kind::CARRIED, true}, // the previous release gets the new texts
-        {"11.1", "11.0", UpgradeResult::Kind::KEPT, true},
+        {"11.1", "11.0", UpgradeResult::Kind::CARRIED, true}, // the previous release gets the new texts
+        {"11.2", "11.0", UpgradeResult::Kind::KEPT, true},
         {"12", "11", UpgradeResult::Kind::KEPT, true},
         {"10.0", "10", UpgradeResult::Kind::DROPPED, false},
         {"10.0", "10.0", UpgradeResult::Kind::DROPPED, false},
@@ -84,7 +84,7 @@ TEST_F(DatabaseUpgradeTest, OutcomesByVersion)
             EXPECT_TRUE(log.Contains(LogLevel::Warning, kept.string())) << c.dbVersion;
         }
         if (c.kind == UpgradeResult::Kind::CARRIED || c.kind == UpgradeResult::Kind::DROPPED)
-            EXPECT_EQ(after.appVersion, "11.1") << c.appVersion;
+            EXPECT_EQ(after.appVersion, "11.2") << c.appVersion;
         else
             EXPECT_EQ(after.appVersion, c.appVersion) << "the user's own file is back unchanged";
     }
