@@ -5,18 +5,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/text/RichText.h"
 
-namespace {
-
-void Replace(Button* button, std::function<void()> action)
-{
-    if (!button)
-        return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(std::move(action));
-}
-
-} // namespace
-
 void CustomLineUIButton::SetData(const CustomLineData& record)
 {
     customLineData = record;
@@ -24,9 +12,23 @@ void CustomLineUIButton::SetData(const CustomLineData& record)
         labelText->SetText(RichText::Escape(record.name));
 }
 
-void CustomLineUIButton::SetOnClickButton(std::function<void()> action) { Replace(button.get(), std::move(action)); }
-void CustomLineUIButton::SetOnEditButton(std::function<void()> action) { Replace(editButton.get(), std::move(action)); }
-void CustomLineUIButton::SetOnDeleteButton(std::function<void()> action) { Replace(deleteButton.get(), std::move(action)); }
+void CustomLineUIButton::SetOnClickButton(std::function<void()> action)
+{
+    if (button)
+        button->onClick.ReplaceListeners(std::move(action));
+}
+
+void CustomLineUIButton::SetOnEditButton(std::function<void()> action)
+{
+    if (editButton)
+        editButton->onClick.ReplaceListeners(std::move(action));
+}
+
+void CustomLineUIButton::SetOnDeleteButton(std::function<void()> action)
+{
+    if (deleteButton)
+        deleteButton->onClick.ReplaceListeners(std::move(action));
+}
 
 void CustomLineUIButton::SetButtonIcons(bool isRemote)
 {

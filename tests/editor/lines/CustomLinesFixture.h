@@ -75,6 +75,33 @@ protected:
         return live;
     }
 
+    // A rubber band drawn with LeftCtrl held from one floor point to another.
+    void Band(const Vector3& from, const Vector3& to)
+    {
+        Hold(KeyCode::LEFT_CONTROL, true);
+        Input::feed().pointer = ScreenOf(from);
+        Frame(0.02f);
+        Input::feed().SetMouseButton(0, true);
+        Frame(0.02f);
+        for (int i = 1; i <= 4; ++i) {
+            Input::feed().pointer = ScreenOf(from + (to - from) * (static_cast<float>(i) / 4.0f));
+            Frame(0.02f);
+        }
+        Input::feed().SetMouseButton(0, false);
+        Frame(0.02f);
+        Hold(KeyCode::LEFT_CONTROL, false);
+    }
+    // Saves the held group under `name` through the add toggle and the name window.
+    void SaveGroupAs(const std::string& name)
+    {
+        Hands().Click(Items().addCustomLineToggle->gameObject());
+        ASSERT_TRUE(Items().customLinePanel->activeInHierarchy());
+        EXPECT_TRUE(Items().customLineSaveButton->activeSelf());
+        EXPECT_FALSE(Items().customLineEditButton->activeSelf());
+        TypeName(name);
+        Hands().Click(Items().customLineSaveButton.get());
+    }
+
     // Types `text` into the name window's field, as a user does.
     void TypeName(const std::string& text)
     {
