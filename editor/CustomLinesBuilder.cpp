@@ -42,30 +42,42 @@ Button* RowButton(Transform* row, const std::string& name, const std::string& ke
     return CaptionButton(go, key, kind);
 }
 
-// The row model: the line's name on the main button, the device or server
-// icon, Rename and Delete.
+// A row's height: the name over its icon, Rename and Delete, each a touch
+// target tall, so that six rows fill the sub-panel.
+constexpr float kRowHeight = 2 * WindowStyle::kTouch + 1.5f * g;
+
+// The row model: the line's name on the main button across the row, and
+// below it the device or server icon, Rename and Delete.
 GameObject* BuildRowModel(Transform* container)
 {
     GameObject* row = GameObject::Create("CustomLineRow", container);
-    RectTransform::Get(row)->sizeDelta = Vector2(44 * g, WindowStyle::kRowHeight);
+    RectTransform::Get(row)->sizeDelta = Vector2(44 * g, kRowHeight);
     LayoutElement* height = row->AddComponent<LayoutElement>();
-    height->minHeight = height->preferredHeight = WindowStyle::kRowHeight;
-    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
-    layout->padding = RectOffset{static_cast<int>(g / 2), static_cast<int>(g / 2), static_cast<int>(g / 2),
-                                 static_cast<int>(g / 2)};
-    layout->spacing = g / 2;
+    height->minHeight = height->preferredHeight = kRowHeight;
+    WindowStyle::Fill(row, WindowStyle::kPanelLine);
+    CustomLineUIButton* ui = row->AddComponent<CustomLineUIButton>();
+
+    GameObject* main = WindowStyle::Placed("MainButton", row->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -g / 2),
+                                           Vector2(0.0f, WindowStyle::kTouch));
+    RectTransform::Get(main)->anchorMin = Vector2(0.0f, 1.0f);
+    RectTransform::Get(main)->anchorMax = Vector2(1.0f, 1.0f);
+    RectTransform::Get(main)->sizeDelta = Vector2(-g, WindowStyle::kTouch);
+    ui->button = WindowStyle::MakeButton(main, "", WindowStyle::Kind::ROW);
+    ui->labelText = WindowStyle::CaptionOf(main);
+    ui->labelText->alignment = TextAnchor::MIDDLE_LEFT;
+
+    GameObject* bar = WindowStyle::Placed("Buttons", row->transform(), Vector2(0.5f, 0.0f), Vector2(0.0f, g / 2),
+                                          Vector2(0.0f, WindowStyle::kTouch));
+    RectTransform::Get(bar)->anchorMin = Vector2(0.0f, 0.0f);
+    RectTransform::Get(bar)->anchorMax = Vector2(1.0f, 0.0f);
+    RectTransform::Get(bar)->sizeDelta = Vector2(-g, WindowStyle::kTouch);
+    auto* layout = bar->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = g;
     layout->childControlWidth = layout->childControlHeight = true;
     layout->childForceExpandWidth = false;
     layout->childForceExpandHeight = true;
-
-    CustomLineUIButton* ui = row->AddComponent<CustomLineUIButton>();
-    GameObject* main = GameObject::Create("MainButton", row->transform());
-    RectTransform::Get(main);
-    Sized(main, 10 * g, 1.0f);
-    ui->button = WindowStyle::MakeButton(main, "", WindowStyle::Kind::ROW);
-    ui->labelText = WindowStyle::CaptionOf(main);
     auto icon = [&](const std::string& name, Vector4 color) {
-        GameObject* go = GameObject::Create(name, row->transform());
+        GameObject* go = GameObject::Create(name, bar->transform());
         RectTransform::Get(go);
         Sized(go, 3 * g, 0.0f);
         WindowStyle::Fill(WindowStyle::Centered("Icon", go->transform(), 2 * g, 2 * g), color);
@@ -73,8 +85,11 @@ GameObject* BuildRowModel(Transform* container)
     };
     ui->localButtons = icon("LocalButtons", WindowStyle::kChrome);
     ui->remoteButtons = icon("RemoteButtons", WindowStyle::kAccent);
-    ui->editButton = RowButton(row->transform(), "EditButton", "vesk_customLineRename", WindowStyle::Kind::CHROME);
-    ui->deleteButton = RowButton(row->transform(), "DeleteButton", "vesk_delete", WindowStyle::Kind::DANGER);
+    GameObject* gap = GameObject::Create("Gap", bar->transform());
+    RectTransform::Get(gap);
+    Sized(gap, 0.0f, 1.0f);
+    ui->editButton = RowButton(bar->transform(), "EditButton", "vesk_customLineRename", WindowStyle::Kind::CHROME);
+    ui->deleteButton = RowButton(bar->transform(), "DeleteButton", "vesk_delete", WindowStyle::Kind::DANGER);
     return row;
 }
 
@@ -84,7 +99,7 @@ GameObject* BuildPlaceholderModel(Transform* container)
     GameObject* dummy = GameObject::Create("CustomLinePlaceholder", container);
     RectTransform::Get(dummy);
     LayoutElement* height = dummy->AddComponent<LayoutElement>();
-    height->minHeight = height->preferredHeight = WindowStyle::kRowHeight;
+    height->minHeight = height->preferredHeight = kRowHeight;
     WindowStyle::Fill(dummy, WindowStyle::kPanelLine);
     return dummy;
 }

@@ -7,6 +7,7 @@
 #include "editor/GeneralManager.h"
 #include "editor/GridOverlay.h"
 #include "editor/ItemManager.h"
+#include "editor/ItemManagerPanels.h"
 #include "editor/LoadImageButton.h"
 #include "editor/SceneParts.h"
 #include "editor/SetMapSizeFromReference.h"
@@ -754,6 +755,7 @@ void BuildEditorScene()
     // Below the lock and the settings panel, which cover it while open.
     for (Transform* t : {toolBarRect->transform(), items->savingText->transform()})
         t->SetSiblingIndex(lockPanel->transform()->GetSiblingIndex());
+    BuildItemManagerPanels(root, items, lockPanel);
     GameObject* printPanel = BuildPrintPanel(root, print, items);
     printPanel->transform()->SetSiblingIndex(lockPanel->transform()->GetSiblingIndex());
     WirePrintMode(topBar->transform(), printPanel, items);

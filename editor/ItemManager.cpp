@@ -212,14 +212,22 @@ void ItemManager::Update()
         if (_currentGhostItem) {
             FollowPointer();
             UpdateDropPermission();
+            EditKeys();
             CancelStep();
-            if (_currentMode == EditorMode::MOVE && !selectingGroup)
+            if (selectingGroup)
+                UpdateGroupSelection();
+            else if (_currentMode == EditorMode::MOVE)
                 DropStep();
+            else
+                PointerSelection();
+        } else {
+            PointerSelection();
         }
         SnapKey();
         RotationKeys();
     }
     AfterModeKeys();
+    ShowBand();
 }
 
 void ItemManager::ModeKeys()
@@ -391,6 +399,8 @@ void ItemManager::EditModeButton(bool on)
         SetToggleOn(editModeToggle, true);
         _currentMode = EditorMode::EDIT;
         ForceInvisibleVisibility();
+        if (pickedItem && !selectingGroup && (!HoldsGroup() || GroupSelection().size() == 1))
+            LoadInfoToEditPanel();
     } else {
         SetToggleOn(addCustomLineToggle, false);
         SetToggleOn(editModeToggle, false);
@@ -567,6 +577,8 @@ void ItemManager::CreateGhost()
     } else {
         ghost->transform()->SetPosition(kGhostParking);
     }
+    if (_currentMode == EditorMode::EDIT && !HoldsGroup())
+        LoadInfoToEditPanel();
 }
 
 void ItemManager::SetGhostMaterial(const std::shared_ptr<Material>& material)
@@ -609,6 +621,7 @@ void ItemManager::DestroyGhost()
         pickedItem->SetActive(true);
         pickedItem = nullptr;
     }
+    HideEditPanel(); // it showed the values of what the ghost stood for
     if (itemPanel) {
         for (Toggle* toggle : itemPanel->GetComponentsInChildren<Toggle>(true)) {
             toggle->SetInteractable(true);
@@ -641,9 +654,15 @@ void ItemManager::CancelGhost()
 void ItemManager::EndGhost()
 {
     ForceInvisibleVisibility();
+    const bool placingLine = _spawningCustomLine;
     DestroyGhost();
-    HideEditPanel();
-    _groupSelectionList.clear();
+    if (deleteConfirmationPanel && deleteConfirmationPanel->activeSelf())
+        CloseDeleteConfirmationPanel();
+    if (placingLine)
+        _groupSelectionList.clear();
+    // A band cut short by the cancel ends with it, so the camera moves again.
+    selectingGroup = false;
+    ReleaseGroup();
 }
 
 void ItemManager::FollowPointer()
@@ -660,7 +679,8 @@ void ItemManager::FollowPointer()
             box = collider->size;
         GeneralManager* manager = Manager();
         hit = PlacementMath::SnapPosition(hit, manager ? manager->MapWidth() : 0.0f,
-                                          manager ? manager->MapHeight() : 0.0f, box, _spawningCustomLine);
+                                          manager ? manager->MapHeight() : 0.0f, box,
+                                          HoldsGroup() || _spawningCustomLine);
     }
     _currentGhostItem->transform()->SetPosition(hit);
 }
@@ -703,10 +723,14 @@ void ItemManager::DropStep()
         pickedItem->transform()->SetPosition(_currentGhostItem->transform()->position());
         pickedItem->transform()->SetRotation(_currentGhostItem->transform()->rotation());
         DestroyGhost(); // shows the picked item again, frees the panel, clears the pick
+        ReleaseGroup();
         return;
     }
     _bSpawn = false;
-    DropNewItem();
+    if (_itemToDuplicate)
+        DropDuplicate();
+    else
+        DropNewItem();
 }
 
 void ItemManager::DropNewItem()

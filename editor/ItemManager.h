@@ -20,12 +20,16 @@
 #include <vector>
 
 class Button;
+class Camera;
 class CameraEditor;
+class Collider;
+class ColorPicker;
 class DataService;
 class GameObject;
 class GeneralManager;
 class Image;
 class InputField;
+class Item_Info;
 class Material;
 class Print3DManager;
 class Routine;
@@ -41,6 +45,8 @@ class ItemManager : public Behaviour {
 public:
     // The message shown when the items could not be saved.
     static constexpr int kMessageItemsNotSaved = 540;
+    // The message shown when an edited parameter is not a whole number.
+    static constexpr int kMessageParameterNotWhole = 585;
     // Where a new ghost waits until the pointer meets the floor.
     static inline const Vector3 kGhostParking{0.0f, -200.0f, 0.0f};
     // Turning speed without snapping, and the step with it (degrees).
@@ -48,6 +54,10 @@ public:
     static constexpr float kRotationStep = 15.0f;
     // How long the save notice stays (seconds).
     static constexpr float kSaveNoticeSeconds = 1.5f;
+    // The rubber band on the screen: its fill, and its border inside it.
+    static inline const Vector4 kBandFill{0.4f, 0.7f, 1.0f, 0.25f};
+    static inline const Vector4 kBandBorder{0.4f, 0.7f, 1.0f, 1.0f};
+    static constexpr float kBandBorderWidth = 2.0f;
 
     // ---- set in the scene ----
     std::vector<Ref<GameObject>> itemModels; // by ItemType number
@@ -87,6 +97,24 @@ public:
     Ref<Toggle> print3DToggle;
     Ref<Button> exitButton;
     Ref<Button> settingsButton;
+    // The edit panel's controls.
+    Ref<InputField> nameInputField;
+    Ref<InputField> descriptionInputField;
+    Ref<InputField> parameter0InputField;
+    Ref<InputField> parameter1InputField;
+    Ref<InputField> parameter2InputField;
+    Ref<InputField> parameter3InputField;
+    Ref<Text> parameter0NameText;
+    Ref<Text> parameter1NameText;
+    Ref<Text> parameter2NameText;
+    Ref<Text> parameter3NameText;
+    Ref<Toggle> parameterCheckBox;
+    Ref<GameObject> colorPickerContainer;
+    Ref<ColorPicker> colorPicker;
+    Ref<InputField> text3DInputField;
+    // The delete confirmation, and the cover over the editor while it is open.
+    Ref<GameObject> deleteConfirmationPanel;
+    Ref<GameObject> lockEditorPanel;
 
     // Where identifiers get their randomness: 64 uniformly random bits a
     // call. A seeded generator unless a test puts its own in place.
@@ -159,6 +187,45 @@ public:
     // world pose; an empty or unknown identifier leaves it where it is.
     void TrySetParentFromParentId(GameObject* item);
 
+    // ---- selection and group selection ----
+    // The placed item a pointer ray hit: the first object carrying an
+    // equipment component from the hit volume's object upwards, or null.
+    static GameObject* ClickedItem(const Collider* hit);
+    // The held group's members that still exist, in the order they joined.
+    const std::vector<Ref<GameObject>>& GroupSelection() const;
+    // Makes `items` the held group, as the end of a rubber band does: the
+    // members go under the group container at their centroid with their
+    // world poses kept, the container is picked and a ghost is made of it,
+    // and in EDIT a group of one fills the edit panel (else it is hidden).
+    // Members of an earlier group left out go back under their parents.
+    // Null and repeated entries are ignored; an empty list ends the group.
+    void SelectGroup(const std::vector<GameObject*>& items);
+    // Whether a group container exists (a band is drawn or a group is held).
+    bool HoldsGroup() const { return static_cast<bool>(_groupSelectionContainer); }
+    GameObject* GroupSelectionContainer() const { return _groupSelectionContainer.get(); }
+
+    // ---- editing, duplication, deletion ----
+    // Fills the edit panel from the ghost's item, or from the one member of
+    // a group of one, with the controls its parameter keys ask for. Needs
+    // a ghost; a missing parameter reads as 0 and a missing key as empty.
+    void LoadInfoToEditPanel();
+    // The edit panel's OK: gives the edited item the panel's name,
+    // description and four parameters and the ghost's rotation (never its
+    // position), then ends the edit. A parameter field that is not a whole
+    // 32-bit decimal number shows a message and changes nothing; without an
+    // edited item nothing happens.
+    void SaveEditedItem();
+    // Ends the edit: the ghost goes, the panel is hidden.
+    void CancelEditedItem();
+    // Makes each further drop place a copy of the picked item or group.
+    void DuplicateItem();
+    void OpenDeleteConfirmationPanel();
+    void CloseDeleteConfirmationPanel();
+    // Removes the picked item or group, with the child items of each, from
+    // the scene, the item table and the stored item table.
+    void DeleteItem();
+    GameObject* ItemToDuplicate() const { return _itemToDuplicate.get(); }
+
     // ---- covers and saving ----
     void ItemVisibility();
     void ForceNonInvisibleVisibility();
@@ -197,6 +264,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDisable() override;
 
 private:
     GeneralManager* Manager() const;
@@ -233,6 +301,41 @@ private:
     void SetPrintLocks(bool locked);
     void EndGhost();
 
+    // Selection (ItemManagerSelection.cpp).
+    void PointerSelection();
+    void ClickSelection();
+    void StartGroupSelection();
+    void UpdateGroupSelection();
+    void EndGroupSelection();
+    // Puts the live members under the container at their centroid and
+    // makes the group's ghost.
+    void FormGroup();
+    void RemakeGroupGhost();
+    // Every live member back under its parent; the container is destroyed.
+    void ReleaseGroup();
+    // Takes a member out of the container and back under its parent.
+    void LeaveGroup(GameObject* member);
+    void EnsureGroupContainer();
+    bool PickedIsGroup() const;
+    // The live members; forgets destroyed ones and those no longer placed.
+    void PruneGroup() const;
+    // Shows the band's rectangle while a band is drawn, and only then.
+    void ShowBand();
+
+    // Editing (ItemManagerEdit.cpp).
+    void EditKeys();
+    void DropDuplicate();
+    // A copy's last steps: new identifier, no parent, fresh child items,
+    // an entry in the item table.
+    void PlaceCopy(GameObject* copy);
+    // Takes a placed item out of the item table and the stored table with
+    // its child items, and destroys it.
+    void RemovePlacedItem(GameObject* item);
+    Item_Info* EditSource() const;
+    Item_Info* EditTarget() const;
+    InputField* ParameterField(int i) const;
+    Text* ParameterNameText(int i) const;
+
     std::vector<ItemSaveDictionary::Entry> _unspawnedRecords;
     EditorMode _currentMode = EditorMode::MOVE;
     Visibility _currentVisibility = Visibility::VISIBLE;
@@ -245,7 +348,11 @@ private:
     int _spawnIndex = 0;
     bool _bSpawn = false;
     Ref<GameObject> _itemToDuplicate;
-    std::vector<Ref<GameObject>> _groupSelectionList;
+    // Pruned of destroyed members wherever it is read, GroupSelection() included.
+    mutable std::vector<Ref<GameObject>> _groupSelectionList;
+    Ref<GameObject> _groupSelectionContainer;
+    Vector3 _groupSelectMouseOriginPosition{0.0f};
+    int _previousGroupSize = 0;
     bool _bSnap = false;
     bool _bRotateButtonPressed = false;
     bool _bRotateRightPressed = false;

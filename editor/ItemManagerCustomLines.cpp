@@ -95,10 +95,10 @@ void ItemManager::SaveNewCustomLine()
     CustomLineData line;
     line.name = name;
     line.remote = false;
-    for (const Ref<GameObject>& member : _groupSelectionList) {
-        const Item_Info* info = member ? member->GetComponent<Item_Info>() : nullptr;
+    for (const Ref<GameObject>& member : GroupSelection()) {
+        const Item_Info* info = member->GetComponent<Item_Info>();
         if (!info || ItemCatalogue::Get(static_cast<int>(info->itemType)).printOnly)
-            continue; // destroyed, or the print's own logo and text, which no save keeps
+            continue; // the print's own logo and text, which no save keeps
         line.Items.Add(ItemRecord(*member, *info));
     }
     if (line.Items.Count() < 2) {
@@ -212,10 +212,9 @@ void ItemManager::EditCustomLine()
 void ItemManager::DeleteCustomLinePressed(const CustomLineData& line)
 {
     _selectedCustomLineToDelete = line;
-    if (GeneralManager* manager = Manager()) {
+    if (GeneralManager* manager = Manager())
         manager->UIFocused(true);
-        Show(manager->lockEditorPanel, true);
-    }
+    Show(lockEditorPanel, true);
     Show(confirmDeleteCustomLineWindow, true);
     MoveModeButton(false);
     EditModeButton(false);
@@ -243,11 +242,10 @@ void ItemManager::ConfirmDeleteCustomLine()
 
 void ItemManager::CloseDeleteCustomLineConfirmationPanel()
 {
-    if (GeneralManager* manager = Manager()) {
-        Show(manager->lockEditorPanel, false);
-        manager->UIFocused(false);
-    }
+    Show(lockEditorPanel, false);
     Show(confirmDeleteCustomLineWindow, false);
+    if (GeneralManager* manager = Manager())
+        manager->UIFocused(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -284,17 +282,14 @@ void ItemManager::SpawnAndSelectItems(const ItemList& items)
     if (items.Empty())
         return;
 
-    // The line's items at their saved world poses, under a container at
-    // their centroid, which the ghost copies.
+    // The line's items at their saved world poses; nothing of them stays
+    // when one cannot be made.
     std::vector<GameObject*> made;
-    GameObject* container = GameObject::Create("CustomLineGroup");
-    auto discard = [&] {
+    auto discard = [&made] {
         for (GameObject* item : made) {
             item->SetActive(false);
             Destroy(item);
         }
-        container->SetActive(false);
-        Destroy(container);
     };
     Vector3 sum(0.0f);
     try {
@@ -312,18 +307,30 @@ void ItemManager::SpawnAndSelectItems(const ItemList& items)
         ShowCustomLineMessage(kMessageCustomLineNotPlaced);
         return;
     }
+
     _currentMode = EditorMode::MOVE;
     _groupSelectionList.clear();
+    _previousGroupSize = 0;
     _spawningCustomLine = true;
+    EnsureGroupContainer();
+    GameObject* container = _groupSelectionContainer.get();
     container->transform()->SetPosition(sum / static_cast<float>(made.size()));
-    for (GameObject* item : made)
+    for (GameObject* item : made) {
         item->transform()->SetParent(container->transform(), true);
+        _groupSelectionList.emplace_back(item);
+    }
 
+    // The ghost copies the container with the line; the line's own items
+    // and the container then go, and the group is the ghost's copies.
     pickedItem = container;
     container->SetActive(false);
     CreateGhost();
+    _previousGroupSize = static_cast<int>(made.size());
     SetItemPanelInteractable(false);
     discard();
+    _groupSelectionList.clear();
+    Destroy(container);
+    _groupSelectionContainer = nullptr;
     pickedItem = nullptr;
     SetButtonInteractable(deleteItemButton, false);
     SetButtonInteractable(duplicateItemButton, false);
@@ -335,8 +342,8 @@ void ItemManager::SpawnAndSelectItems(const ItemList& items)
 
 void ItemManager::DropCustomLine()
 {
-    for (const Ref<GameObject>& member : _groupSelectionList) {
-        const Item_Info* source = member ? member->GetComponent<Item_Info>() : nullptr;
+    for (const Ref<GameObject>& member : GroupSelection()) {
+        const Item_Info* source = member->GetComponent<Item_Info>();
         if (!source)
             continue;
         GameObject* model = itemModels[static_cast<std::size_t>(source->itemType)].get();

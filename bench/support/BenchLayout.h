@@ -40,6 +40,19 @@ SaveData GridLayout(int count, Fill fill)
     return d;
 }
 
+// `count` stand-in boxes of the mattress model (kind 37) on the grid of
+// GridLayout, each turned 90 degrees, with four parameters.
+inline SaveData BoxGridLayout(int count)
+{
+    return GridLayout(count, [](int i, Item& item, float x, float z) {
+        item.SetIDs(BenchGuid(i), std::string());
+        item.SetValues(ItemType::MODEL1, ItemText("item"), ItemText(""), std::array<float, 3>{x, 0.0f, z},
+                       std::array<float, 3>{0.0f, 90.0f, 0.0f},
+                       std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 0, 0, 0}),
+                       std::make_shared<std::vector<ItemText>>());
+    });
+}
+
 // A layout record of about 2.4 MB: racks of the block store in a line, added
 // a hundred at a time until the record is that large.
 inline std::vector<std::uint8_t> LargeRackRecord()

@@ -79,6 +79,9 @@ public:
     //     stored table too. The placement ghost and an item without
     //     identifier have no child items.
     std::vector<std::string> DeleteChildObjects();
+    // The text a kind builds its geometry from (the 3D text), which the
+    // edit panel edits; null for kinds without one.
+    virtual std::string* TextContent() { return nullptr; }
 
     // ---- properties ----
     const std::string& ItemGUID() const { return _itemGUID; }

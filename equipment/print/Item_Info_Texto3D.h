@@ -13,6 +13,7 @@ public:
     int32_t fontSize = 1;
     // Edited directly by the edit panel; never stored. Empty becomes kDefaultText.
     std::string textContent;
+    std::string* TextContent() override { return &textContent; }
 
     // Throws ItemValuesError (nothing changed) without a font-size parameter.
     void ApplyParameters() override;

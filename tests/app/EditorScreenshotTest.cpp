@@ -49,16 +49,9 @@ TEST_F(EditorScreenshotTest, ExitReturnsToTheListAndEditReopensTheLayout)
     GeneralManager* m = AddAndLayOut();
     ASSERT_NE(m, nullptr);
     // Exit: the edit list again; Edit on the row opens the layout without the panel.
-    ClickAt(CentreOf(Shown("ExitButton")));
-    ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
-    GameObject* edit = EditButtonOfRow("Planta Este");
-    ASSERT_NE(edit, nullptr);
-    // The loading screen fades out first.
-    ASSERT_TRUE(RunUntilReached(edit, 5.0f));
-    ClickAt(CentreOf(edit));
-    ASSERT_TRUE(RunUntilTheEditorOpens());
+    m = ExitAndEdit();
+    ASSERT_NE(m, nullptr);
     Run(0.5f);
-    m = GeneralManager::Instance();
     EXPECT_FALSE(m->settingsPanel->activeInHierarchy());
     EXPECT_FLOAT_EQ(m->MapWidth(), 40.0f);
     EXPECT_FLOAT_EQ(m->MapHeight(), 20.0f);

@@ -74,6 +74,28 @@ protected:
             return hit && (hit == go || hit->transform()->IsChildOf(go->transform()));
         }, seconds);
     }
+    // Exit, then Edit on the row of the configuration AddAndLayOut made: the
+    // editor's manager once it is open again, or null (with a failure).
+    GeneralManager* ExitAndEdit()
+    {
+        GeneralManager* result = nullptr;
+        ExitAndEditSteps(result);
+        return result;
+    }
+    // Where a world point is on the screen, through the editor's active camera.
+    static Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
+    {
+        const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
+        return Vector2(s.x, s.y);
+    }
+    // Clicks the shown control of that name where nothing covers it.
+    void Click(const std::string& name)
+    {
+        GameObject* go = Shown(name);
+        ASSERT_NE(go, nullptr) << name << " is not shown";
+        ASSERT_TRUE(Clickable(go)) << name << " is covered";
+        ClickAt(CentreOf(go));
+    }
     // Runs until the editor scene is open with its manager.
     bool RunUntilTheEditorOpens()
     {
@@ -81,6 +103,18 @@ protected:
     }
 
 private:
+    void ExitAndEditSteps(GeneralManager*& result)
+    {
+        ClickAt(CentreOf(Shown("ExitButton")));
+        ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
+        GameObject* edit = EditButtonOfRow("Planta Este");
+        ASSERT_NE(edit, nullptr);
+        // The loading screen fades out first.
+        ASSERT_TRUE(RunUntilReached(edit, 5.0f));
+        ClickAt(CentreOf(edit));
+        ASSERT_TRUE(RunUntilTheEditorOpens());
+        result = GeneralManager::Instance();
+    }
     void Walk(GeneralManager*& result)
     {
         Start(false);

@@ -15,11 +15,6 @@ namespace {
 // Exit and Edit.
 class PlacementScreenshotTest : public EditorScreenshotTest {
 protected:
-    Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
-    {
-        const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
-        return Vector2(s.x, s.y);
-    }
     // The pixel at `p` differs from the bare floor's there.
     bool Covered(const Texture& frame, Vector2 p) const
     {
@@ -27,13 +22,6 @@ protected:
         return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
     }
     Texture bareFloor;
-    void Click(const std::string& name)
-    {
-        GameObject* go = Shown(name);
-        ASSERT_NE(go, nullptr) << name << " is not shown";
-        ASSERT_TRUE(Clickable(go)) << name << " is covered";
-        ClickAt(CentreOf(go));
-    }
 };
 
 TEST_F(PlacementScreenshotTest, ThreeItemsPlacedMeasuredCoveredPlayedAndSavedComeBackAfterExitAndEdit)
@@ -122,15 +110,9 @@ TEST_F(PlacementScreenshotTest, ThreeItemsPlacedMeasuredCoveredPlayedAndSavedCom
         placed.push_back(entry.item->transform()->position());
 
     // Exit, then Edit on the row: the three items where they were dropped.
-    Click("ExitButton");
-    ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
-    GameObject* edit = EditButtonOfRow("Planta Este");
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(RunUntilReached(edit, 5.0f));
-    ClickAt(CentreOf(edit));
-    ASSERT_TRUE(RunUntilTheEditorOpens());
+    m = ExitAndEdit();
+    ASSERT_NE(m, nullptr);
     Run(1.0f);
-    m = GeneralManager::Instance();
     items = m->itemManager.get();
     ASSERT_EQ(items->itemDictionary.Count(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {

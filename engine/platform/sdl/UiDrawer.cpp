@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/UiDrawer.h"
 
+#include "engine/ui/ScreenRectList.h"
+
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/log/Log.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenRectList.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -113,6 +116,7 @@ void UiDrawer::Draw(int targetWidth, int targetHeight, RenderStats& stats)
     _vertices.clear();
     _batches.clear();
     _fieldOfText.clear();
+    DrawScreenRects();
     std::vector<Canvas*> canvases = Canvas::CanvasesTopmostFirst();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
@@ -154,6 +158,23 @@ void UiDrawer::Draw(int targetWidth, int targetHeight, RenderStats& stats)
     stats.triangles += static_cast<long long>(_vertices.size() / 3);
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);
+}
+
+void UiDrawer::DrawScreenRects()
+{
+    const Mapping screen; // overlay at scale 1: screen pixels, y up
+    const float height = static_cast<float>(Screen::height());
+    for (const ScreenRect& s : ScreenRectList::Rects()) {
+        const ::Rect r(s.rect.x, height - s.rect.y - s.rect.height, s.rect.width, s.rect.height);
+        Quad(r, 0, 0, 1, 1, s.fill, kImageMode, _textures.white(), screen, std::nullopt);
+        const float b = std::min({s.borderWidth, r.width * 0.5f, r.height * 0.5f});
+        if (b <= 0.0f)
+            continue;
+        for (const ::Rect& edge : {::Rect(r.x, r.y, r.width, b), ::Rect(r.x, r.y + r.height - b, r.width, b),
+                                   ::Rect(r.x, r.y + b, b, r.height - 2 * b),
+                                   ::Rect(r.x + r.width - b, r.y + b, b, r.height - 2 * b)})
+            Quad(edge, 0, 0, 1, 1, s.borderColor, kImageMode, _textures.white(), screen, std::nullopt);
+    }
 }
 
 void UiDrawer::Visit(GameObject* object, const Mapping& map, std::optional<::Rect> clip, float groupAlpha)

@@ -17,8 +17,8 @@ class Image;
 class InputField;
 class Text;
 
-// Draws the canvases over the scene, the lowest first (world-space ones,
-// then overlays by sorting order), each in hierarchy order: images (sprite
+// Draws over the scene the screen rectangles of ScreenRectList, then the
+// canvases, the lowest first (world-space ones, then overlays by sorting order), each in hierarchy order: images (sprite
 // or plain, tint, fill, preserved aspect, nine slices) and texts (glyphs from
 // the engine's font at their on-screen size, per-character colours and link
 // colour multipliers), everything faded by the canvas groups above it, an input field's
@@ -47,6 +47,8 @@ private:
 
     // groupAlpha: the canvas groups' alpha over the object's parent (and
     // whether a group there ends the chain).
+    // The screen rectangles of ScreenRectList: fill, then the inner border.
+    void DrawScreenRects();
     void Visit(GameObject* object, const Mapping& map, std::optional<::Rect> clip, float groupAlpha);
     void DrawImage(const Image& image, const ::Rect& rect, const Mapping& map, const std::optional<::Rect>& clip,
                    float groupAlpha);

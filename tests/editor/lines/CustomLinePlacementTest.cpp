@@ -153,14 +153,16 @@ TEST_F(CustomLinePlacementTest, ALineWithARecordThatCannotBePlacedMakesNothing)
              return item;
          }},
     };
-    for (const BadRecord& c : cases)
-        StoreLine(c.what, {MakeItem(Guid(1), "", ItemType::BLOQUE, {2, 1}, {3, 0, 3}), c.record()});
     OpenLayout();
     PreparePopups();
-    OpenCustomLines();
     const std::size_t objects = ItemObjects();
     ItemManager& items = Items();
     for (const BadRecord& c : cases) {
+        // One line at a time, each listed as the sub-panel opens.
+        for (const CustomLineData& line : StoredLines())
+            data().DeleteCustomLine(line);
+        StoreLine(c.what, {MakeItem(Guid(1), "", ItemType::BLOQUE, {2, 1}, {3, 0, 3}), c.record()});
+        OpenCustomLines();
         LogCapture log;
         Hands().Click(RowNamed(c.what)->button->gameObject());
         Frame(0.02f);

@@ -50,7 +50,8 @@ TEST_F(DatabaseUpgradeTest, OutcomesByVersion)
         {"10.0", "10.5", UpgradeResult::Kind::CARRIED, true},
         {"9", "11", UpgradeResult::Kind::CARRIED, true},
         {"10,5", "10,6", UpgradeResult::Kind::CARRIED, true}, // a comma-decimal device
-        {"11.1", "11.0", UpgradeResult::Kind::CARRIED, true}, // the previous release gets the new texts
+        {"11.0", "11.0", UpgradeResult::Kind::CARRIED, true}, // the previous release gets the new texts
+        {"11.1", "11.0", UpgradeResult::Kind::CARRIED, true},
         {"11.2", "11.0", UpgradeResult::Kind::KEPT, true},
         {"12", "11", UpgradeResult::Kind::KEPT, true},
         {"10.0", "10", UpgradeResult::Kind::DROPPED, false},
