@@ -78,6 +78,28 @@ TEST_F(CustomLineSideListTest, RenamingThroughTheRowChangesOnlyTheNameOnTheDevic
     EXPECT_EQ(Rows()[0]->customLineData.name, "After <b>it</b>");
 }
 
+TEST_F(CustomLineSideListTest, ARenameTheDatabaseRefusesKeepsTheNameAndTheWindowAndSaysSo)
+{
+    StoreLine("Old name", {{1, 0, 1}, {5, 0, 3}});
+    OpenLayout();
+    PreparePopups();
+    OpenCustomLines();
+    data().Connection()->Execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON custom_lines BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    LogCapture log;
+    Hands().Click(RowNamed("Old name")->editButton->gameObject());
+    TypeName("New name");
+    Hands().Click(Items().customLineEditButton.get());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "was not renamed"));
+    EXPECT_TRUE(NoticeShows(ItemManager::kMessageCustomLineNotRenamed));
+    EXPECT_TRUE(Items().customLinePanel->activeInHierarchy());
+    data().Connection()->Execute("DROP TRIGGER refuse");
+    const std::vector<CustomLineData> lines = StoredLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].name, "Old name");
+    EXPECT_EQ(Rows()[0]->customLineData.name, "Old name");
+}
+
 TEST_F(CustomLineSideListTest, TheNameWindowsCloseControlLeavesTheNameAsItWas)
 {
     StoreLine("Kept", {{1, 0, 1}, {5, 0, 3}});
