@@ -230,9 +230,11 @@ void ItemManager::LoadInfoToEditPanel()
 
 void ItemManager::SaveEditedItem()
 {
-    Item_Info* edited = EditSource();
+    // Only the values the panel shows now are ever written, to the item
+    // they were read from.
+    Item_Info* edited = itemEditPanel && !itemEditPanel->activeSelf() ? nullptr : EditSource();
     if (!edited)
-        return; // nothing is being edited: OK has nothing to write
+        return;
     std::array<std::int32_t, 4> p{};
     auto read = [this](int i, std::int32_t& value) {
         InputField* field = ParameterField(i);

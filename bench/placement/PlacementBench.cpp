@@ -40,7 +40,7 @@ namespace {
 constexpr int kItems = 10000;
 
 // The editor scene with the 10,000 items placed, its panels closed.
-GeneralManager* EditorWithItems() { return BenchEditorWith(BoxGridLayout(kItems)); }
+GeneralManager* EditorWithItems() { return EditorWithLayout(StandInGrid(kItems)); }
 
 void BM_GhostFrameOverTenThousandItems(benchmark::State& state)
 {

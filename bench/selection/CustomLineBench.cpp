@@ -45,7 +45,7 @@ void BM_SaveAFiveHundredItemLineAndDropItOnce(benchmark::State& state)
     BenchHub bench("custom-line");
     DataService& data = bench.data();
 
-    GeneralManager* manager = BenchEditorWith(BoxGridLayout(kItems));
+    GeneralManager* manager = EditorWithLayout(StandInGrid(kItems));
     ItemManager* items = manager->itemManager.get();
     Camera* camera = manager->cameraEditor->currentActiveCamera.get();
     camera->transform()->SetPosition(Vector3(0.0f, 120.0f, -60.0f));

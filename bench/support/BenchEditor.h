@@ -1,6 +1,6 @@
 #pragma once
 
-// The editor scene the benchmarks of the item manager work in.
+// The editor scene the benchmarks measure, built headless.
 
 #include "editor/EditorScene.h"
 #include "editor/GeneralManager.h"
@@ -9,9 +9,11 @@
 #include "engine/loop/FrameLoop.h"
 #include "services/LayoutRecord.h"
 
-// The editor scene on a 1280 x 720 screen with the items of `layout` placed
-// and its panels closed.
-inline GeneralManager* BenchEditorWith(SaveData layout)
+#include <utility>
+
+// The editor scene at 1280 x 720 with the items of `layout` placed and its
+// settings panel and lock closed, after its first frames.
+inline GeneralManager* EditorWithLayout(SaveData layout)
 {
     Screen::SetSize(1280, 720);
     BuildEditorScene();

@@ -40,9 +40,9 @@ SaveData GridLayout(int count, Fill fill)
     return d;
 }
 
-// `count` stand-in boxes of the mattress model (kind 37) on the grid of
-// GridLayout, each turned 90 degrees, with four parameters.
-inline SaveData BoxGridLayout(int count)
+// `count` stand-in boxes (kind MODEL1, parameters 1, 0, 0, 0, turned 90
+// degrees) on that grid.
+inline SaveData StandInGrid(int count)
 {
     return GridLayout(count, [](int i, Item& item, float x, float z) {
         item.SetIDs(BenchGuid(i), std::string());

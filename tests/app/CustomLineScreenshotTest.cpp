@@ -45,8 +45,8 @@ TEST_F(CustomLineScreenshotTest, TwoBandedItemsSavedAsALineAndDroppedComeBackAft
     ItemManager* items = m->itemManager.get();
 
     // Two block stacks.
-    Click("Category1");
-    Click("Item0");
+    ClickShown("Category1");
+    ClickShown("Item0");
     const std::vector<Vector3> spots{Vector3(-10, 0, 4), Vector3(-4, 0, 4)};
     for (const Vector3& spot : spots) {
         Input::feed().pointer = ScreenOf(m, spot);
@@ -57,18 +57,18 @@ TEST_F(CustomLineScreenshotTest, TwoBandedItemsSavedAsALineAndDroppedComeBackAft
     ASSERT_EQ(items->itemDictionary.Count(), 2u);
 
     // The custom-line category, then a band over both stacks.
-    Click("BackButton");
-    Click("Category6");
+    ClickShown("BackButton");
+    ClickShown("Category6");
     ASSERT_NE(Shown("AddCustomLineToggle"), nullptr);
     Band(ScreenOf(m, Vector3(-14, 0, 8)), ScreenOf(m, Vector3(0, 0, 0)));
     ASSERT_EQ(items->GroupSelection().size(), 2u);
     ASSERT_TRUE(RunUntil([&] { return items->addCustomLineToggle->IsInteractable(); }, 1.0f));
 
     // Saved under a typed name: the row comes at once.
-    Click("AddCustomLineToggle");
+    ClickShown("AddCustomLineToggle");
     ASSERT_NE(Shown("CustomLinePanel"), nullptr);
     Retype(Shown("NameInputField"), "Two stacks");
-    Click("SaveButton");
+    ClickShown("SaveButton");
     EXPECT_EQ(Shown("CustomLinePanel"), nullptr);
     EXPECT_EQ(items->CurrentGhostItem(), nullptr);
     GameObject* label = ShownText("Two stacks");
@@ -102,7 +102,7 @@ TEST_F(CustomLineScreenshotTest, TwoBandedItemsSavedAsALineAndDroppedComeBackAft
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_LT(glm::distance(items->itemDictionary.Entries()[i].item->transform()->position(), placed[i]), 1e-3f);
     ASSERT_TRUE(RunUntilClickable("Category6", 5.0f));
-    Click("Category6");
+    ClickShown("Category6");
     EXPECT_NE(ShownText("Two stacks"), nullptr);
 }
 

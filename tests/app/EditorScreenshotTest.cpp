@@ -51,7 +51,6 @@ TEST_F(EditorScreenshotTest, ExitReturnsToTheListAndEditReopensTheLayout)
     // Exit: the edit list again; Edit on the row opens the layout without the panel.
     m = ExitAndEdit();
     ASSERT_NE(m, nullptr);
-    Run(0.5f);
     EXPECT_FALSE(m->settingsPanel->activeInHierarchy());
     EXPECT_FLOAT_EQ(m->MapWidth(), 40.0f);
     EXPECT_FLOAT_EQ(m->MapHeight(), 20.0f);

@@ -74,38 +74,38 @@ protected:
             return hit && (hit == go || hit->transform()->IsChildOf(go->transform()));
         }, seconds);
     }
-    // Exit, then Edit on the row of the configuration AddAndLayOut made: the
-    // editor's manager once it is open again, or null (with a failure).
-    GeneralManager* ExitAndEdit()
+    // Runs until the editor scene is open with its manager.
+    bool RunUntilTheEditorOpens()
     {
-        GeneralManager* result = nullptr;
-        ExitAndEditSteps(result);
-        return result;
+        return RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f);
     }
-    // Where a world point is on the screen, through the editor's active camera.
+    // Where a world point is on screen through the editor's active camera.
     static Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
     {
         const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
         return Vector2(s.x, s.y);
     }
-    // Clicks the shown control of that name where nothing covers it.
-    void Click(const std::string& name)
+    // Clicks the shown control of that name, once nothing covers it.
+    void ClickShown(const std::string& name)
     {
         GameObject* go = Shown(name);
         ASSERT_NE(go, nullptr) << name << " is not shown";
         ASSERT_TRUE(Clickable(go)) << name << " is covered";
         ClickAt(CentreOf(go));
     }
-    // Runs until the editor scene is open with its manager.
-    bool RunUntilTheEditorOpens()
+    // Exit, then Edit on the row of the layout AddAndLayOut made; the
+    // reopened editor's manager, or null (with a failure).
+    GeneralManager* ExitAndEdit()
     {
-        return RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f);
+        GeneralManager* result = nullptr;
+        Reopen(result);
+        return result;
     }
 
 private:
-    void ExitAndEditSteps(GeneralManager*& result)
+    void Reopen(GeneralManager*& result)
     {
-        ClickAt(CentreOf(Shown("ExitButton")));
+        ClickShown("ExitButton");
         ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
         GameObject* edit = EditButtonOfRow("Planta Este");
         ASSERT_NE(edit, nullptr);
@@ -113,6 +113,7 @@ private:
         ASSERT_TRUE(RunUntilReached(edit, 5.0f));
         ClickAt(CentreOf(edit));
         ASSERT_TRUE(RunUntilTheEditorOpens());
+        Run(1.0f);
         result = GeneralManager::Instance();
     }
     void Walk(GeneralManager*& result)

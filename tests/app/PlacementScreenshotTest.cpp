@@ -15,6 +15,11 @@ namespace {
 // Exit and Edit.
 class PlacementScreenshotTest : public EditorScreenshotTest {
 protected:
+    Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
+    {
+        const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
+        return Vector2(s.x, s.y);
+    }
     // The pixel at `p` differs from the bare floor's there.
     bool Covered(const Texture& frame, Vector2 p) const
     {
@@ -22,6 +27,13 @@ protected:
         return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
     }
     Texture bareFloor;
+    void Click(const std::string& name)
+    {
+        GameObject* go = Shown(name);
+        ASSERT_NE(go, nullptr) << name << " is not shown";
+        ASSERT_TRUE(Clickable(go)) << name << " is covered";
+        ClickAt(CentreOf(go));
+    }
 };
 
 TEST_F(PlacementScreenshotTest, ThreeItemsPlacedMeasuredCoveredPlayedAndSavedComeBackAfterExitAndEdit)
@@ -112,7 +124,6 @@ TEST_F(PlacementScreenshotTest, ThreeItemsPlacedMeasuredCoveredPlayedAndSavedCom
     // Exit, then Edit on the row: the three items where they were dropped.
     m = ExitAndEdit();
     ASSERT_NE(m, nullptr);
-    Run(1.0f);
     items = m->itemManager.get();
     ASSERT_EQ(items->itemDictionary.Count(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
