@@ -2,6 +2,7 @@
 
 #include "editor/CameraEditor.h"
 #include "editor/CategoryManager.h"
+#include "editor/CustomLinesBuilder.h"
 #include "editor/FloorBuilder.h"
 #include "editor/GeneralManager.h"
 #include "editor/GridOverlay.h"
@@ -749,6 +750,7 @@ void BuildEditorScene()
     items->itemPanel = catalogue;
     items->editorCamera = camera;
     BuildCatalogue(catalogue, items);
+    BuildCustomLineControls(root, catalogue, modelContainer->transform(), items);
     RectTransform* toolBarRect = BuildPlacementControls(root, modelContainer->transform(), items, 48 * g);
     // Below the lock and the settings panel, which cover it while open.
     for (Transform* t : {toolBarRect->transform(), items->savingText->transform()})

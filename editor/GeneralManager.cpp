@@ -492,14 +492,18 @@ void GeneralManager::ExitEditor() { BackToLoading("editor"); }
 
 void GeneralManager::RenameCustomLine(CustomLineData& customLine, const std::string& newName)
 {
-    if (DataService* data = Data())
-        data->RenameCustomLine(customLine, newName);
+    DataService* data = Data();
+    if (!data)
+        throw std::runtime_error("the editor has no database");
+    data->RenameCustomLine(customLine, newName);
 }
 
 void GeneralManager::DeleteCustomLine(const CustomLineData& customLine)
 {
-    if (DataService* data = Data())
-        data->DeleteCustomLine(customLine);
+    DataService* data = Data();
+    if (!data)
+        throw std::runtime_error("the editor has no database");
+    data->DeleteCustomLine(customLine);
 }
 
 void GeneralManager::WatchTextFocus()

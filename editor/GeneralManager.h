@@ -118,6 +118,8 @@ public:
     void ChangeGridColor(int index);
     void InfoPanel(bool bActive);
     void ExitEditor();
+    // The device's rename and delete of a custom line; a failure, a missing
+    // database included, is thrown to the caller.
     void RenameCustomLine(CustomLineData& customLine, const std::string& newName);
     void DeleteCustomLine(const CustomLineData& customLine);
     // Shows numbered message `code` with "{0}" replaced by `argument`;

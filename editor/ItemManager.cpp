@@ -10,6 +10,7 @@
 #include "editor/VisibilityCycle.h"
 #include "editor/items/ForEachItemInfo.h"
 #include "editor/items/ItemCatalogue.h"
+#include "editor/items/ItemRecord.h"
 #include "editor/items/Item_Info.h"
 #include "editor/print/Print3DManager.h"
 #include "engine/core/Culture.h"
@@ -131,6 +132,7 @@ void ItemManager::Start()
     if (savingText)
         savingText->SetActive(false);
     ShowVisibilityIcon();
+    RefreshCustomLinesUI();
 }
 
 GeneralManager* ItemManager::Manager() const { return GeneralManager::Instance(); }
@@ -545,9 +547,13 @@ void ItemManager::CreateGhost()
     ghost->name = Item_Info::kGhostName;
     _currentGhostItem = ghost;
 
-    if (!selectingGroup)
+    if (_spawningCustomLine) {
+        for (Item_Info* info : ghost->GetComponentsInChildren<Item_Info>(true))
+            info->ApplyParameters();
+    } else if (!selectingGroup) {
         if (Item_Info* info = ghost->GetComponent<Item_Info>())
             info->ApplyParameters();
+    }
 
     Rigidbody* body = ghost->GetComponent<Rigidbody>();
     if (!body)
@@ -603,7 +609,7 @@ void ItemManager::DestroyGhost()
     _bCursorOnPlayArea = false;
     _bGhostWasColliding = false;
     _itemToDuplicate = nullptr;
-    _bCustomLine = false;
+    _spawningCustomLine = false;
     if (ghost) {
         ghost->SetActive(false);
         Destroy(ghost);
@@ -648,7 +654,7 @@ void ItemManager::CancelGhost()
 void ItemManager::EndGhost()
 {
     ForceInvisibleVisibility();
-    const bool placingLine = _bCustomLine;
+    const bool placingLine = _spawningCustomLine;
     DestroyGhost();
     if (deleteConfirmationPanel && deleteConfirmationPanel->activeSelf())
         CloseDeleteConfirmationPanel();
@@ -674,7 +680,7 @@ void ItemManager::FollowPointer()
         GeneralManager* manager = Manager();
         hit = PlacementMath::SnapPosition(hit, manager ? manager->MapWidth() : 0.0f,
                                           manager ? manager->MapHeight() : 0.0f, box,
-                                          HoldsGroup() || _bCustomLine);
+                                          HoldsGroup() || _spawningCustomLine);
     }
     _currentGhostItem->transform()->SetPosition(hit);
 }
@@ -695,8 +701,10 @@ void ItemManager::CancelStep()
 {
     if (!_currentGhostItem)
         return;
-    if (Input::GetKeyDown(KeyCode::ESCAPE) || Input::GetMouseButtonDown(EditorMouse::kMouse2))
+    if (Input::GetKeyDown(KeyCode::ESCAPE) || Input::GetMouseButtonDown(EditorMouse::kMouse2)) {
         CancelGhost();
+        CloseCumtomLineWindow();
+    }
 }
 
 void ItemManager::DropStep()
@@ -707,6 +715,10 @@ void ItemManager::DropStep()
         || _bGhostWasColliding || CursorOnUIArea())
         return;
     ForceInvisibleVisibility();
+    if (_spawningCustomLine) {
+        DropCustomLine(); // the ghost stays for the next copy
+        return;
+    }
     if (pickedItem) {
         pickedItem->transform()->SetPosition(_currentGhostItem->transform()->position());
         pickedItem->transform()->SetRotation(_currentGhostItem->transform()->rotation());
@@ -723,7 +735,7 @@ void ItemManager::DropStep()
 
 void ItemManager::DropNewItem()
 {
-    _bCustomLine = false;
+    _spawningCustomLine = false;
     GameObject* model = itemModels[static_cast<std::size_t>(_spawnIndex)].get();
     GameObject* item = Instantiate(model, _currentGhostItem->transform()->position(),
                                    _currentGhostItem->transform()->rotation());
@@ -833,15 +845,7 @@ ItemSaveDictionary ItemManager::BuildSaveDictionary() const
             throw std::logic_error("placed item " + entry.key + " has no equipment component");
         if (info->itemType == ::ItemType::LOGO_VESK || info->itemType == ::ItemType::TEXTO_3D)
             continue;
-        const Vector3 e = object->transform()->eulerAngles();
-        Item record;
-        record.SetIDs(info->ItemGUID(), info->ItemParentGUID());
-        record.SetValues(info->itemType, info->ItemName(), info->ItemDescription(),
-                         SerializeVector3(object->transform()->position()),
-                         SerializeVector3(Vector3(Math::Repeat360(e.x), Math::Repeat360(e.y),
-                                                  Math::Repeat360(e.z))),
-                         info->ItemParameters(), info->ItemParameterNames());
-        table.Add(info->ItemGUID(), std::move(record));
+        table.Add(info->ItemGUID(), ItemRecord(*object, *info));
     }
     // What could not be shown stays stored as it was.
     for (const ItemSaveDictionary::Entry& entry : _unspawnedRecords)

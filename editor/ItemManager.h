@@ -8,11 +8,13 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "services/LayoutRecord.h"
+#include "services/records/CustomLineData.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,10 +24,11 @@ class Camera;
 class CameraEditor;
 class Collider;
 class ColorPicker;
-class InputField;
+class DataService;
 class GameObject;
 class GeneralManager;
 class Image;
+class InputField;
 class Item_Info;
 class Material;
 class Print3DManager;
@@ -345,7 +348,6 @@ private:
     int _spawnIndex = 0;
     bool _bSpawn = false;
     Ref<GameObject> _itemToDuplicate;
-    bool _bCustomLine = false; // a custom line is being placed
     // Pruned of destroyed members wherever it is read, GroupSelection() included.
     mutable std::vector<Ref<GameObject>> _groupSelectionList;
     Ref<GameObject> _groupSelectionContainer;
@@ -360,4 +362,83 @@ private:
     ItemDictionary _temp3DPrintDict;
     // Every object of the parked items with the layer it had on entry.
     std::vector<std::pair<Ref<GameObject>, int>> _print3DEntryLayers;
+
+    // ==== custom lines: editor/ItemManagerCustomLines.cpp ====
+public:
+    // The messages the custom lines show.
+    static constexpr int kMessageCustomLineNotSaved = 590;
+    static constexpr int kMessageCustomLineTooSmall = 591;
+    static constexpr int kMessageCustomLinesNotRead = 592;
+    static constexpr int kMessageCustomLineNotPlaced = 593;
+    static constexpr int kMessageCustomLineNotRenamed = 594;
+    static constexpr int kMessageCustomLineNotDeleted = 595;
+    // The side list makes at most this many placeholders.
+    static constexpr std::size_t kMaxCustomLinePlaceholders = 6;
+
+    // ---- set in the scene ----
+    Ref<GameObject> customLinePanel; // the name window
+    Ref<InputField> newCustomLineNameInput;
+    Ref<GameObject> customLineSaveButton; // shown for a new line
+    Ref<GameObject> customLineEditButton; // shown for a rename
+    Ref<GameObject> confirmDeleteCustomLineWindow;
+    Ref<GameObject> customLineCategoryGroup; // parent of the side list's rows
+    Ref<GameObject> customLineUIButtonPrefab; // a row: carries a CustomLineUIButton
+    Ref<GameObject> uiDummyPrefab;
+    Ref<GameObject> uiItemGroup; // parent of the placeholders
+
+    // The placeholders of the open custom-line sub-panel, one per line, at most six.
+    std::vector<Ref<GameObject>> createdDummies;
+
+    // The add control: opens the name window for a new line, empty.
+    void CreateCustomLineButtonPressed();
+    // Shows the name window with `name`; its save button for a new line, its
+    // rename button otherwise.
+    void OpenCustomLineWindow(bool isNew, const std::string& name);
+    void CloseCumtomLineWindow();
+    // Stores the held group as a new local line under the typed name (its
+    // members' records as a save writes them, the print-only logo and text
+    // left out), rebuilds the side list, closes the window and releases the
+    // group. A group of fewer than two items, or a line the database does
+    // not take, gets a message and changes nothing.
+    void SaveNewCustomLine();
+    // Renames the line of RenameCustomLinePressed to the typed text on the
+    // device, rebuilds the side list and closes the window. A failure gets a
+    // message and leaves the window open.
+    void EditCustomLine();
+    void RenameCustomLinePressed(const CustomLineData& line);
+    // Keeps the line and opens the deletion's confirmation over a locked editor.
+    void DeleteCustomLinePressed(const CustomLineData& line);
+    // Deletes the kept line from the device, closes the confirmation and
+    // rebuilds the side list; a failure gets a message and keeps the list.
+    void ConfirmDeleteCustomLine();
+    void CloseDeleteCustomLineConfirmationPanel();
+    // Opening or closing the custom-line sub-panel; the side list is rebuilt.
+    void SetInCustomLineSubpanel(bool inSubpanel);
+    // Reads the stored lines and, only when that succeeds, makes one row per
+    // line and the sub-panel's placeholders anew. A failed read keeps the
+    // rows as they were and gets a message.
+    void RefreshCustomLinesUI();
+    // Makes a ghost of the whole line, held as a group in move mode; each
+    // drop then places the line anew. Every record is checked first: a line
+    // with a record that cannot be placed gets a message, and nothing is
+    // made or changed.
+    void SpawnAndSelectItems(const ItemList& items);
+    // Why a line's record cannot be placed, or the empty text: a kind
+    // without item model or only for the print, no identifier, no or a
+    // non-finite pose, or a parameter array shorter than its kind's keys.
+    std::string CustomLineRecordProblem(const Item& record) const;
+    bool SpawningCustomLine() const { return _spawningCustomLine; }
+    bool InCustomLineSubpanel() const { return _inCustomLineSubpanel; }
+
+private:
+    void DropCustomLine();
+    void DestroyPlaceholders();
+    void ShowCustomLineMessage(int code, const std::string& argument = {});
+    DataService& CustomLineStore() const;
+
+    bool _inCustomLineSubpanel = false;
+    std::optional<CustomLineData> _selectedCustomLineToRename;
+    std::optional<CustomLineData> _selectedCustomLineToDelete;
+    bool _spawningCustomLine = false;
+    // ==== end of custom lines ====
 };

@@ -139,7 +139,7 @@ void ItemManager::LeaveGroup(GameObject* member)
 
 void ItemManager::UpdateGroupSelection()
 {
-    if (_bCustomLine)
+    if (_spawningCustomLine)
         return;
     Camera* camera = editorCamera ? editorCamera->currentActiveCamera.get() : nullptr;
     if (camera && _groupSelectionContainer) {

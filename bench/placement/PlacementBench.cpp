@@ -5,6 +5,7 @@
 // record's encoding and the configuration's update in a real database file).
 
 #include "bench/support/BenchEditor.h"
+#include "bench/support/BenchHub.h"
 #include "bench/support/BenchLayout.h"
 #include "editor/CameraEditor.h"
 #include "editor/EditorScene.h"
@@ -37,14 +38,6 @@
 namespace {
 
 constexpr int kItems = 10000;
-
-std::filesystem::path PackageFolder()
-{
-    if (const char* env = std::getenv("VESK_PACKAGE_DIR"); env && *env)
-        return env;
-    // bench/bench_placement -> package/
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "package";
-}
 
 // The editor scene with the 10,000 items placed, its panels closed.
 GeneralManager* EditorWithItems() { return EditorWithLayout(StandInGrid(kItems)); }
@@ -92,23 +85,9 @@ void BM_SaveTenThousandItems(benchmark::State& state)
     SessionManager::ResetStatics();
     GeneralManager* manager = EditorWithItems();
 
-    const std::filesystem::path folder = std::filesystem::temp_directory_path()
-        / ("vesk-placement-bench-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
-    HubConfig config;
-    config.dataFolder = folder;
-    config.packageFolder = PackageFolder();
-    config.settings.serverBaseAddress = "http://127.0.0.1:9";
-    config.settings.passPhrase = "placement-bench-phrase";
-    config.settings.salt = "placement-salt01";
-    config.settings.initialisationVector = "placement-iv0001";
-    Managers* hub = BuildHub(config);
-    if (!hub->sessionManager)
-        BuildSessionServices(hub, hub->gameObject(), config.settings);
-    hub->database->databaseName = Managers::DatabaseFileName();
-    hub->database->InitializeDatabaseManager();
-    DataService& data = *hub->database->dataservice;
-    data.OpenDatabase();
+    BenchHub bench("placement");
+    Managers* hub = bench.hub;
+    DataService& data = bench.data();
     Configuracion c;
     c.uuid = "5a1e0000-0000-4000-8000-000000000001";
     c.nombre = "Bench";
@@ -132,10 +111,6 @@ void BM_SaveTenThousandItems(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes);
     GeneralManager::ResetCache();
     FrameLoop::Reset();
-    Managers::ResetStatics();
-    SessionManager::ResetStatics();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 } // namespace

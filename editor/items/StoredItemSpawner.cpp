@@ -12,8 +12,18 @@
 
 namespace {
 
-// Why a stored record cannot be spawned, or the empty text.
+// Why a stored record cannot be spawned into `table`, or the empty text.
 std::string Unspawnable(const Item& record, const std::vector<Ref<GameObject>>& models, const ItemDictionary& table)
+{
+    std::string why = StoredItemSpawner::Unmakeable(record, models);
+    if (why.empty() && table.ContainsKey(*record.ItemGUID()))
+        why = "its identifier is already placed";
+    return why;
+}
+
+} // namespace
+
+std::string StoredItemSpawner::Unmakeable(const Item& record, const std::vector<Ref<GameObject>>& models)
 {
     const std::int32_t type = static_cast<std::int32_t>(record.ItemType());
     if (!ItemCatalogue::IsKnown(type) || static_cast<std::size_t>(type) >= models.size() || !models[type])
@@ -22,8 +32,6 @@ std::string Unspawnable(const Item& record, const std::vector<Ref<GameObject>>& 
         return "its kind " + std::to_string(type) + " exists only in the print mode";
     if (!record.ItemGUID() || record.ItemGUID()->empty())
         return "it has no identifier";
-    if (table.ContainsKey(*record.ItemGUID()))
-        return "its identifier is already placed";
     if (!record.ItemPosition() || !record.ItemEulerAngles())
         return "it has no position or rotation";
     if (!record.ItemParameters())
@@ -36,8 +44,6 @@ std::string Unspawnable(const Item& record, const std::vector<Ref<GameObject>>& 
             return "its rotation is not a number";
     return {};
 }
-
-} // namespace
 
 GameObject* StoredItemSpawner::Spawn(const Item& record, const std::vector<Ref<GameObject>>& models,
                                      const ItemDictionary& table, std::string& why)

@@ -22,4 +22,7 @@ public:
     // stays in the scene).
     static GameObject* Spawn(const Item& record, const std::vector<Ref<GameObject>>& models,
                              const ItemDictionary& table, std::string& why);
+    // Why `record` cannot be made from `models` wherever it goes, or the
+    // empty text: the checks of Spawn but the one against the table.
+    static std::string Unmakeable(const Item& record, const std::vector<Ref<GameObject>>& models);
 };

@@ -38,6 +38,12 @@ public:
     void RemoveListener(ListenerId id) { _runtime.RemoveListener(id); }
     // Removes the listeners added in code; persistent ones stay.
     void RemoveAllListeners() { _runtime.RemoveAllListeners(); }
+    // Removes the listeners added in code and adds `listener` in their place.
+    ListenerId ReplaceListeners(Listener listener)
+    {
+        _runtime.RemoveAllListeners();
+        return _runtime.AddListener(std::move(listener));
+    }
 
     // Binds a method of `target`, e.g. AddPersistentListener(loader, &Loader::Show).
     template <class T>

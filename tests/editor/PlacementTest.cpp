@@ -414,9 +414,12 @@ TEST_F(PlacementTest, CategoriesShowTheirOwnTogglesAndTheRotateButtonsFollowTheG
             EXPECT_FALSE(b->activeSelf());
         std::set<GameObject*> expected;
         for (const Ref<GameObject>& t : *categories->Category(n))
-            expected.insert(t.get());
+            if (t->GetComponent<Toggle>())
+                expected.insert(t.get());
         EXPECT_EQ(shownToggles(), expected);
-        seen.insert(expected.begin(), expected.end());
+        for (GameObject* t : expected)
+            if (t->name.rfind("Item", 0) == 0) // a kind's toggle, not the custom lines' own
+                seen.insert(t);
         Hands().Click(categories->backButton.get());
         EXPECT_TRUE(shownToggles().empty());
     }

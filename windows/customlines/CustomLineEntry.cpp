@@ -8,10 +8,8 @@ namespace {
 
 void Replace(Button* button, std::function<void()> action)
 {
-    if (!button)
-        return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(std::move(action));
+    if (button)
+        button->onClick.ReplaceListeners(std::move(action));
 }
 
 } // namespace
