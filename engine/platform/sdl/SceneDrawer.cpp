@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <typeinfo>
 
 namespace {
 
@@ -181,32 +182,50 @@ void SceneDrawer::Visit(GameObject* object, const Matrix4& parentMatrix)
     if (!object->activeSelf())
         return;
     Transform* t = object->transform();
-    Matrix4 model = parentMatrix * Math::TRS(t->localPosition, t->localRotation, t->localScale);
+    // Renderers and filters are final classes: their exact type is checked,
+    // which is far cheaper than a cast on each of the scene's components.
+    const MeshFilter* filter = nullptr;
+    bool drawn = false;
     for (const auto& component : object->components()) {
-        if (auto* renderer = dynamic_cast<MeshRenderer*>(component.get())) {
-            if (!renderer->isActiveAndEnabled())
-                continue;
-            auto* filter = object->GetComponent<MeshFilter>();
-            if (filter && filter->sharedMesh)
-                AddRenderer(object, model, filter->sharedMesh, renderer->sharedMaterials());
-        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(component.get())) {
-            if (!skinned->isActiveAndEnabled() || !skinned->sharedMesh)
-                continue;
-            std::shared_ptr<Mesh> mesh = skinned->sharedMesh;
-            if (!skinned->bones.empty() && !mesh->boneWeights.empty()) {
-                // Skinning on the CPU: one baked copy per renderer, reused across frames.
-                auto& copy = _baked[skinned];
-                if (!copy) {
-                    auto previous = _bakedPrevious.find(skinned);
-                    copy = previous != _bakedPrevious.end() ? previous->second : std::make_shared<Mesh>(mesh->name);
-                }
-                skinned->BakeMesh(*copy);
-                mesh = copy;
-            }
-            AddRenderer(object, model, mesh, skinned->sharedMaterials());
+        const std::type_info& type = typeid(*component);
+        if (type == typeid(MeshFilter)) {
+            if (!filter && !component->destroyRequested())
+                filter = static_cast<const MeshFilter*>(component.get());
+        } else if (type == typeid(MeshRenderer) || type == typeid(SkinnedMeshRenderer)) {
+            drawn = drawn || component->isActiveAndEnabled();
         }
     }
-    for (int i = 0; i < t->childCount(); ++i)
+    const int children = t->childCount();
+    if (!drawn && children == 0)
+        return;
+    Matrix4 model = parentMatrix * Math::TRS(t->localPosition, t->localRotation, t->localScale);
+    if (drawn) {
+        for (const auto& component : object->components()) {
+            const std::type_info& type = typeid(*component);
+            if (type == typeid(MeshRenderer)) {
+                auto* renderer = static_cast<MeshRenderer*>(component.get());
+                if (renderer->isActiveAndEnabled() && filter && filter->sharedMesh)
+                    AddRenderer(object, model, filter->sharedMesh, renderer->sharedMaterials());
+            } else if (type == typeid(SkinnedMeshRenderer)) {
+                auto* skinned = static_cast<SkinnedMeshRenderer*>(component.get());
+                if (!skinned->isActiveAndEnabled() || !skinned->sharedMesh)
+                    continue;
+                std::shared_ptr<Mesh> mesh = skinned->sharedMesh;
+                if (!skinned->bones.empty() && !mesh->boneWeights.empty()) {
+                    // Skinning on the CPU: one baked copy per renderer, reused across frames.
+                    auto& copy = _baked[skinned];
+                    if (!copy) {
+                        auto previous = _bakedPrevious.find(skinned);
+                        copy = previous != _bakedPrevious.end() ? previous->second : std::make_shared<Mesh>(mesh->name);
+                    }
+                    skinned->BakeMesh(*copy);
+                    mesh = copy;
+                }
+                AddRenderer(object, model, mesh, skinned->sharedMaterials());
+            }
+        }
+    }
+    for (int i = 0; i < children; ++i)
         Visit(t->GetChild(i)->gameObject(), model);
 }
 
