@@ -72,7 +72,16 @@ void GlMergedMesh::Build(const GlMesh& mesh, int submesh, const GlInstance* copi
         for (GLsizei i = 0; i < sub.count; ++i)
             *idx++ = first[i] + base;
     }
-    _indexCount = static_cast<GLsizei>(_indices.size());
+    _faces.resize(_indices.size() / 3);
+    for (std::size_t t = 0; t < _faces.size(); ++t) {
+        auto at = [&](std::size_t k) {
+            const float* p = &_vertices[static_cast<std::size_t>(_indices[t * 3 + k]) * kFloatsPerVertex];
+            return Vector3(p[0], p[1], p[2]);
+        };
+        const Vector3 a = at(0), b = at(1), c = at(2);
+        _faces[t] = {glm::cross(b - a, c - a), a};
+    }
+    _culled = false;
 
     if (!_vao) {
         gl.GenVertexArrays(1, &_vao);
@@ -97,13 +106,44 @@ void GlMergedMesh::Build(const GlMesh& mesh, int submesh, const GlInstance* copi
     }
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(float)), _vertices.data(),
                   GL_DYNAMIC_DRAW);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(std::uint32_t)),
-                  _indices.data(), GL_DYNAMIC_DRAW);
     gl.BindVertexArray(0);
 }
 
-void GlMergedMesh::Draw() const
+void GlMergedMesh::Cull(const Vector4& eye, bool mirrored)
 {
+    // Only triangles whose side towards the camera is clearly their back
+    // go: at least 0.06 degrees past edge-on, far beyond the rounding of the
+    // driver's own test, which sees the same vertices. The driver culls the
+    // rest of the back faces as before, so no pixel changes.
+    constexpr float kMargin = 1e-3f;
+    const Vector3 e(eye);
+    _drawn.clear();
+    for (std::size_t t = 0; t < _faces.size(); ++t) {
+        const Face& f = _faces[t];
+        // The way to the camera against the triangle's normal: the cosine
+        // of their angle times both lengths.
+        const Vector3 towards = eye.w != 0.0f ? e - f.corner : e;
+        const float side = glm::dot(f.n, towards);
+        const float scale = glm::length(f.n) * glm::length(towards);
+        const bool away = mirrored ? side > kMargin * scale : side < -kMargin * scale;
+        if (!away || !(scale > 0.0f))
+            _drawn.insert(_drawn.end(), _indices.begin() + static_cast<std::ptrdiff_t>(t * 3),
+                          _indices.begin() + static_cast<std::ptrdiff_t>(t * 3 + 3));
+    }
+    _drawnIndices = static_cast<GLsizei>(_drawn.size());
     gl.BindVertexArray(_vao);
-    gl.DrawElements(GL_TRIANGLES, _indexCount, GL_UNSIGNED_INT, nullptr);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_drawn.size() * sizeof(std::uint32_t)),
+                  _drawn.data(), GL_STREAM_DRAW);
+    _eye = eye;
+    _mirrored = mirrored;
+    _culled = true;
+}
+
+void GlMergedMesh::Draw(const Vector4& eye, bool mirrored)
+{
+    if (!_culled || eye != _eye || mirrored != _mirrored)
+        Cull(eye, mirrored);
+    gl.BindVertexArray(_vao);
+    if (_drawnIndices > 0)
+        gl.DrawElements(GL_TRIANGLES, _drawnIndices, GL_UNSIGNED_INT, nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Math.h"
 #include "engine/platform/sdl/GlApi.h"
 
 #include <cstddef>
@@ -22,6 +23,9 @@ struct GlInstance {
 // software driver spends more on each copy of an instanced draw than on its
 // triangles; one plain draw of the merged mesh costs a fraction of that. The
 // merged mesh is made again only when the copies or the mesh changed.
+// Triangles that plainly face away from the camera are left out of the draw
+// (the driver would cull them only after placing and shading their
+// vertices); the list is made again only when the camera moved.
 class GlMergedMesh {
 public:
     // Meshes of up to this many vertices are merged (the GPU mesh keeps their
@@ -39,17 +43,32 @@ public:
 
     // Holds `count` copies of the submesh, placed by `copies`, ready to draw.
     void Update(const GlMesh& mesh, int submesh, const GlInstance* copies, std::size_t count);
-    // One draw of every copy with the bound program.
-    void Draw() const;
-    GLsizei indexCount() const { return _indexCount; }
+    // One draw of every copy with the bound program, seen from `eye`: the
+    // camera's position with w 1, or for an orthographic camera the direction
+    // towards it with w 0. mirrored: the copies' winding is turned around
+    // (front faces counter-clockwise).
+    void Draw(const Vector4& eye, bool mirrored);
+    // The triangles the last draw passed on.
+    std::size_t trianglesDrawn() const { return static_cast<std::size_t>(_drawnIndices) / 3; }
 
     std::uint64_t usedFrame = 0;
 
 private:
     void Build(const GlMesh& mesh, int submesh, const GlInstance* copies, std::size_t count);
+    void Cull(const Vector4& eye, bool mirrored);
+
+    // A triangle: the cross product of its edges in index order, and its
+    // first corner.
+    struct Face {
+        Vector3 n;
+        Vector3 corner;
+    };
 
     GLuint _vao = 0, _vertexBuffer = 0, _indexBuffer = 0;
-    GLsizei _indexCount = 0;
+    GLsizei _drawnIndices = 0;
+    bool _culled = false; // the index buffer holds the list for _eye
+    Vector4 _eye{0.0f};
+    bool _mirrored = false;
     // What the buffers hold, to tell whether they must be made again.
     const GlMesh* _mesh = nullptr;
     std::uint64_t _meshFingerprint = 0;
@@ -57,4 +76,6 @@ private:
     std::vector<GlInstance> _copies;
     std::vector<float> _vertices;
     std::vector<std::uint32_t> _indices;
+    std::vector<Face> _faces;
+    std::vector<std::uint32_t> _drawn;
 };

@@ -434,6 +434,8 @@ void SceneDrawer::SetSurfaceUniforms(const Matrix4& viewProjection, float opaque
 
 void SceneDrawer::DrawMerged(const Batch& b, const Camera& camera, RenderStats& stats)
 {
+    const Matrix4 cameraToWorld = glm::inverse(camera.worldToCameraMatrix());
+    const Vector4 eye = camera.orthographic ? -cameraToWorld[2] : cameraToWorld[3];
     std::unique_ptr<GlMergedMesh>& merged = _mergedMeshes[{&camera, b.mesh, b.submesh, b.texture, b.mirrored}];
     if (!merged)
         merged = std::make_unique<GlMergedMesh>();
@@ -443,10 +445,10 @@ void SceneDrawer::DrawMerged(const Batch& b, const Camera& camera, RenderStats& 
     gl.FrontFace(b.mirrored ? GL_CCW : GL_CW);
     gl.BindTexture(GL_TEXTURE_2D, b.texture);
     gl.Uniform1i(_uMerged.textured, b.texture != _textures.white());
-    merged->Draw();
+    merged->Draw(eye, b.mirrored);
     ++stats.drawCalls;
     stats.instances += static_cast<int>(b.count);
-    stats.triangles += merged->indexCount() / 3;
+    stats.triangles += static_cast<long long>(merged->trianglesDrawn());
 }
 
 void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, const Camera* mergeFor, RenderStats& stats)

@@ -82,11 +82,16 @@ struct FrameTarget {
 // a frame. glibc hands freed memory at the top of the heap back to the system
 // above 128 KiB, so every frame would grow the heap again and fault its pages
 // in anew, which costs as much as the drawing. Keeping up to 256 MiB of freed
-// heap for reuse avoids that; memory in use is unchanged.
+// heap for reuse avoids that; memory in use is unchanged. Fixing the trim
+// threshold also fixes the size from which blocks are mapped on their own,
+// which glibc would otherwise raise as such blocks come and go: it is set to
+// glibc's own upper bound, so that a frame's larger buffers (sorting, vertex
+// lists) stay on the heap as well.
 void KeepFreedHeapForTheNextFrame()
 {
 #if defined(__GLIBC__)
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 #endif
 }
 

@@ -78,14 +78,17 @@ bool Background(std::array<int, 3> px)
 TEST_F(GlMergedMeshTest, MergedCopiesLookAsTheyDoDrawnOneByOne)
 {
     const Texture merged = Draw();
-    const int mergedCalls = backend->stats().drawCalls;
+    const RenderStats mergedStats = backend->stats();
 
     // A cube with a mesh of its own leaves every batch with fewer copies
     // than are merged; the picture must not change by a single value.
     for (int row : {0, kRows - 1})
         cubes[static_cast<std::size_t>(row * kColumns)]->GetComponent<MeshFilter>()->mesh();
     const Texture instanced = Draw();
-    EXPECT_GT(backend->stats().drawCalls, mergedCalls);
+    EXPECT_GT(backend->stats().drawCalls, mergedStats.drawCalls);
+    // The merged copies leave out the faces turned away from the camera.
+    EXPECT_LT(mergedStats.triangles, backend->stats().triangles);
+    EXPECT_EQ(mergedStats.instances, backend->stats().instances);
     ASSERT_EQ(merged.Pixels().size(), instanced.Pixels().size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < merged.Pixels().size(); ++i)
