@@ -127,6 +127,7 @@ void BM_ViewerFrameTenThousandItemsInView(benchmark::State& state)
     TimeFrames(state, backend);
     state.counters["drawCalls"] = backend.stats().drawCalls;
     state.counters["instances"] = backend.stats().instances;
+    state.counters["triangles"] = static_cast<double>(backend.stats().triangles);
     state.SetLabel(backend.rendererName());
     backend.Close();
     GeneralManagerUser::ResetCache();

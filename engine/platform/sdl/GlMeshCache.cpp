@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/GlMeshCache.h"
 
+#include "engine/platform/sdl/GlMergedMesh.h"
 #include "engine/render/Mesh.h"
 
 #include <cstring>
@@ -110,9 +111,16 @@ void GlMeshCache::Upload(const Mesh& source, GlMesh& gpu)
         gpu.submeshes.push_back({indices.size(), static_cast<GLsizei>(t.size())});
         indices.insert(indices.end(), t.begin(), t.end());
     }
+    gpu.vertices.clear();
+    gpu.indices.clear();
+    gpu.vertexCount = m->vertices.size();
     if (indices.empty() || vertices.empty()) {
         gpu.submeshes.clear();
         return;
+    }
+    if (gpu.vertexCount <= GlMergedMesh::MAX_VERTICES) {
+        gpu.vertices = vertices;
+        gpu.indices = indices;
     }
     if (!gpu.vao) {
         gl.GenVertexArrays(1, &gpu.vao);

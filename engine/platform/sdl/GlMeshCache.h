@@ -31,6 +31,11 @@ struct GlMesh {
         GLsizei count = 0;
     };
     std::vector<SubMesh> submeshes;
+    // For small meshes (GlMergedMesh::MAX_VERTICES), what the buffers hold:
+    // position, normal and uv per vertex, and the indices.
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    std::size_t vertexCount = 0;
     std::uint64_t fingerprint = 0;
     bool uploaded = false;
     std::uint64_t checkedFrame = ~std::uint64_t(0);

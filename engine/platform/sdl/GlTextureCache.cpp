@@ -23,6 +23,15 @@ std::uint64_t Fingerprint(const Texture& t)
     return h;
 }
 
+bool EveryPixelOpaque(const Texture& t)
+{
+    const auto& px = t.Pixels();
+    for (std::size_t i = 3; i < px.size(); i += 4)
+        if (px[i] != 255)
+            return false;
+    return true;
+}
+
 void Upload(GLuint name, const Texture& t)
 {
     gl.BindTexture(GL_TEXTURE_2D, name);
@@ -62,10 +71,13 @@ GLuint GlTextureCache::white()
     return _white;
 }
 
-GLuint GlTextureCache::Get(const std::shared_ptr<const Texture>& texture)
+GLuint GlTextureCache::Get(const std::shared_ptr<const Texture>& texture, bool* opaque)
 {
-    if (!texture || texture->Width() == 0 || texture->Height() == 0)
+    if (!texture || texture->Width() == 0 || texture->Height() == 0) {
+        if (opaque)
+            *opaque = true;
         return white();
+    }
     auto it = _entries.find(texture.get());
     if (it != _entries.end() && it->second.texture.lock() != texture) {
         gl.DeleteTextures(1, &it->second.name);
@@ -78,6 +90,7 @@ GLuint GlTextureCache::Get(const std::shared_ptr<const Texture>& texture)
         gl.GenTextures(1, &e.name);
         e.fingerprint = Fingerprint(*texture);
         e.checkedFrame = _frame;
+        e.opaque = EveryPixelOpaque(*texture);
         Upload(e.name, *texture);
         it = _entries.emplace(texture.get(), e).first;
     } else if (it->second.checkedFrame != _frame) {
@@ -85,10 +98,13 @@ GLuint GlTextureCache::Get(const std::shared_ptr<const Texture>& texture)
         std::uint64_t f = Fingerprint(*texture);
         if (f != it->second.fingerprint) {
             it->second.fingerprint = f;
+            it->second.opaque = EveryPixelOpaque(*texture);
             Upload(it->second.name, *texture);
         }
     }
     it->second.usedFrame = _frame;
+    if (opaque)
+        *opaque = it->second.opaque;
     return it->second.name;
 }
 

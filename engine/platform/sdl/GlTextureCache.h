@@ -20,8 +20,9 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
     void BeginFrame(std::uint64_t frame) { _frame = frame; }
-    // The texture name of the picture; the white texture for null or empty ones.
-    GLuint Get(const std::shared_ptr<const Texture>& texture);
+    // The texture name of the picture; the white texture for null or empty
+    // ones. `opaque`, when given, tells whether every pixel's alpha is full.
+    GLuint Get(const std::shared_ptr<const Texture>& texture, bool* opaque = nullptr);
     GLuint white();
     void Collect(std::uint64_t frames = 120);
     void Clear();
@@ -31,6 +32,7 @@ private:
         std::weak_ptr<const Texture> texture;
         GLuint name = 0;
         std::uint64_t fingerprint = 0;
+        bool opaque = false;
         std::uint64_t checkedFrame = ~std::uint64_t(0);
         std::uint64_t usedFrame = 0;
     };

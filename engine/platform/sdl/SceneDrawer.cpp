@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <typeinfo>
 
 namespace {
 
@@ -44,11 +45,14 @@ void main() {
 
 // One directional light (towards the light in uLight) and an ambient term, so
 // that the faces of a box read apart. Textures are stored top row first.
+// Without a picture (uTextured false) the white texture would multiply by
+// one; a software driver still pays for every sample, so it is not taken.
 const char* kSurfaceFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uTextured;
 uniform vec3 uLight;
 uniform float uOpaque;
 out vec4 fragColor;
@@ -56,8 +60,28 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float light = 0.45 + 0.55 * max(dot(n, uLight), 0.0);
-    vec4 c = vColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    vec4 c = vColor;
+    if (uTextured)
+        c *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
     fragColor = vec4(c.rgb * light, mix(c.a, 1.0, uOpaque));
+}
+)";
+
+// Copies merged into one mesh come already placed in the world.
+const char* kMergedVertex = R"(#version 330 core
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vNormal = aNormal;
+    vUv = aUv;
+    vColor = aColor;
 }
 )";
 
@@ -110,6 +134,15 @@ struct Frustum {
 
 } // namespace
 
+void SceneDrawer::SurfaceUniforms::Find(const GlProgram& program)
+{
+    viewProjection = program.Uniform("uViewProjection");
+    texture = program.Uniform("uTexture");
+    textured = program.Uniform("uTextured");
+    light = program.Uniform("uLight");
+    opaque = program.Uniform("uOpaque");
+}
+
 SceneDrawer::SceneDrawer(GlMeshCache& meshes, GlTextureCache& textures) : _meshes(meshes), _textures(textures) {}
 
 SceneDrawer::~SceneDrawer()
@@ -129,10 +162,10 @@ void SceneDrawer::Init()
                     {ATTR_MODEL0, "aModel0"}, {ATTR_MODEL0 + 1, "aModel1"}, {ATTR_MODEL0 + 2, "aModel2"},
                     {ATTR_MODEL0 + 3, "aModel3"}, {ATTR_NORMAL0, "aNormal0"}, {ATTR_NORMAL0 + 1, "aNormal1"},
                     {ATTR_NORMAL0 + 2, "aNormal2"}, {ATTR_COLOR, "aColor"}, {ATTR_UV_TRANSFORM, "aUvTransform"}});
-    _uViewProjection = _surface.Uniform("uViewProjection");
-    _uTexture = _surface.Uniform("uTexture");
-    _uLight = _surface.Uniform("uLight");
-    _uOpaque = _surface.Uniform("uOpaque");
+    _uInstanced.Find(_surface);
+    _merged.Build(kMergedVertex, kSurfaceFragment,
+                  {{ATTR_POSITION, "aPosition"}, {ATTR_NORMAL, "aNormal"}, {ATTR_UV, "aUv"}, {ATTR_COLOR, "aColor"}});
+    _uMerged.Find(_merged);
     _lines.Build(kLineVertex, kLineFragment, {{0, "aPosition"}, {1, "aColor"}});
     _uLinesViewProjection = _lines.Uniform("uViewProjection");
     gl.GenBuffers(1, &_instanceBuffer);
@@ -160,6 +193,7 @@ void SceneDrawer::Draw(int targetWidth, int targetHeight, RenderStats& stats)
     if (_frame % 60 == 0) {
         _meshes.Collect();
         _textures.Collect();
+        std::erase_if(_mergedMeshes, [this](const auto& entry) { return _frame - entry.second->usedFrame > 120; });
     }
 }
 
@@ -181,32 +215,50 @@ void SceneDrawer::Visit(GameObject* object, const Matrix4& parentMatrix)
     if (!object->activeSelf())
         return;
     Transform* t = object->transform();
-    Matrix4 model = parentMatrix * Math::TRS(t->localPosition, t->localRotation, t->localScale);
+    // Renderers and filters are final classes: their exact type is checked,
+    // which is far cheaper than a cast on each of the scene's components.
+    const MeshFilter* filter = nullptr;
+    bool drawn = false;
     for (const auto& component : object->components()) {
-        if (auto* renderer = dynamic_cast<MeshRenderer*>(component.get())) {
-            if (!renderer->isActiveAndEnabled())
-                continue;
-            auto* filter = object->GetComponent<MeshFilter>();
-            if (filter && filter->sharedMesh)
-                AddRenderer(object, model, filter->sharedMesh, renderer->sharedMaterials());
-        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(component.get())) {
-            if (!skinned->isActiveAndEnabled() || !skinned->sharedMesh)
-                continue;
-            std::shared_ptr<Mesh> mesh = skinned->sharedMesh;
-            if (!skinned->bones.empty() && !mesh->boneWeights.empty()) {
-                // Skinning on the CPU: one baked copy per renderer, reused across frames.
-                auto& copy = _baked[skinned];
-                if (!copy) {
-                    auto previous = _bakedPrevious.find(skinned);
-                    copy = previous != _bakedPrevious.end() ? previous->second : std::make_shared<Mesh>(mesh->name);
-                }
-                skinned->BakeMesh(*copy);
-                mesh = copy;
-            }
-            AddRenderer(object, model, mesh, skinned->sharedMaterials());
+        const std::type_info& type = typeid(*component);
+        if (type == typeid(MeshFilter)) {
+            if (!filter && !component->destroyRequested())
+                filter = static_cast<const MeshFilter*>(component.get());
+        } else if (type == typeid(MeshRenderer) || type == typeid(SkinnedMeshRenderer)) {
+            drawn = drawn || component->isActiveAndEnabled();
         }
     }
-    for (int i = 0; i < t->childCount(); ++i)
+    const int children = t->childCount();
+    if (!drawn && children == 0)
+        return;
+    Matrix4 model = parentMatrix * Math::TRS(t->localPosition, t->localRotation, t->localScale);
+    if (drawn) {
+        for (const auto& component : object->components()) {
+            const std::type_info& type = typeid(*component);
+            if (type == typeid(MeshRenderer)) {
+                auto* renderer = static_cast<MeshRenderer*>(component.get());
+                if (renderer->isActiveAndEnabled() && filter && filter->sharedMesh)
+                    AddRenderer(object, model, filter->sharedMesh, renderer->sharedMaterials());
+            } else if (type == typeid(SkinnedMeshRenderer)) {
+                auto* skinned = static_cast<SkinnedMeshRenderer*>(component.get());
+                if (!skinned->isActiveAndEnabled() || !skinned->sharedMesh)
+                    continue;
+                std::shared_ptr<Mesh> mesh = skinned->sharedMesh;
+                if (!skinned->bones.empty() && !mesh->boneWeights.empty()) {
+                    // Skinning on the CPU: one baked copy per renderer, reused across frames.
+                    auto& copy = _baked[skinned];
+                    if (!copy) {
+                        auto previous = _bakedPrevious.find(skinned);
+                        copy = previous != _bakedPrevious.end() ? previous->second : std::make_shared<Mesh>(mesh->name);
+                    }
+                    skinned->BakeMesh(*copy);
+                    mesh = copy;
+                }
+                AddRenderer(object, model, mesh, skinned->sharedMaterials());
+            }
+        }
+    }
+    for (int i = 0; i < children; ++i)
         Visit(t->GetChild(i)->gameObject(), model);
 }
 
@@ -342,10 +394,6 @@ void SceneDrawer::DrawCamera(Camera& camera, int targetWidth, int targetHeight, 
         gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
     }
 
-    _surface.Use();
-    gl.UniformMatrix4fv(_uViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    gl.Uniform3f(_uLight, kLightDirection.x, kLightDirection.y, kLightDirection.z);
-    gl.Uniform1i(_uTexture, 0);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
@@ -354,14 +402,14 @@ void SceneDrawer::DrawCamera(Camera& camera, int targetWidth, int targetHeight, 
 
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
-    gl.Uniform1f(_uOpaque, 1.0f);
-    DrawBatches(opaqueBatches, stats);
+    SetSurfaceUniforms(viewProjection, 1.0f);
+    DrawBatches(opaqueBatches, &camera, stats);
 
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
-    gl.Uniform1f(_uOpaque, 0.0f);
-    DrawBatches(transparentBatches, stats);
+    SetSurfaceUniforms(viewProjection, 0.0f);
+    DrawBatches(transparentBatches, nullptr, stats);
     gl.DepthMask(GL_TRUE);
     gl.FrontFace(GL_CW);
     gl.Disable(GL_CULL_FACE);
@@ -373,10 +421,45 @@ void SceneDrawer::DrawCamera(Camera& camera, int targetWidth, int targetHeight, 
     gl.BindVertexArray(0);
 }
 
-void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, RenderStats& stats)
+void SceneDrawer::SetSurfaceUniforms(const Matrix4& viewProjection, float opaque)
+{
+    for (auto [program, u] : {std::pair{&_merged, &_uMerged}, std::pair{&_surface, &_uInstanced}}) {
+        program->Use();
+        gl.UniformMatrix4fv(u->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        gl.Uniform3f(u->light, kLightDirection.x, kLightDirection.y, kLightDirection.z);
+        gl.Uniform1i(u->texture, 0);
+        gl.Uniform1f(u->opaque, opaque);
+    }
+}
+
+void SceneDrawer::DrawMerged(const Batch& b, const Camera& camera, RenderStats& stats)
+{
+    const Matrix4 cameraToWorld = glm::inverse(camera.worldToCameraMatrix());
+    const Vector4 eye = camera.orthographic ? -cameraToWorld[2] : cameraToWorld[3];
+    std::unique_ptr<GlMergedMesh>& merged = _mergedMeshes[{&camera, b.mesh, b.submesh, b.texture, b.mirrored}];
+    if (!merged)
+        merged = std::make_unique<GlMergedMesh>();
+    merged->Update(*b.mesh, b.submesh, &_instances[b.first], b.count);
+    merged->usedFrame = _frame;
+    _merged.Use();
+    gl.FrontFace(b.mirrored ? GL_CCW : GL_CW);
+    gl.BindTexture(GL_TEXTURE_2D, b.texture);
+    gl.Uniform1i(_uMerged.textured, b.texture != _textures.white());
+    merged->Draw(eye, b.mirrored);
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(b.count);
+    stats.triangles += static_cast<long long>(merged->trianglesDrawn());
+}
+
+void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, const Camera* mergeFor, RenderStats& stats)
 {
     const GLsizei stride = sizeof(Instance);
     for (const Batch& b : batches) {
+        if (mergeFor && GlMergedMesh::Mergeable(*b.mesh, b.count)) {
+            DrawMerged(b, *mergeFor, stats);
+            continue;
+        }
+        _surface.Use();
         gl.BindVertexArray(b.mesh->vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         auto offset = [&](std::size_t field) { return reinterpret_cast<void*>(b.first * sizeof(Instance) + field); };
@@ -401,6 +484,7 @@ void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, RenderStats& st
 
         gl.FrontFace(b.mirrored ? GL_CCW : GL_CW);
         gl.BindTexture(GL_TEXTURE_2D, b.texture);
+        gl.Uniform1i(_uInstanced.textured, b.texture != _textures.white());
         const GlMesh::SubMesh& sub = b.mesh->submeshes[static_cast<std::size_t>(b.submesh)];
         gl.DrawElementsInstanced(GL_TRIANGLES, sub.count, GL_UNSIGNED_INT,
                                  reinterpret_cast<void*>(sub.firstIndex * sizeof(std::uint32_t)),
@@ -418,16 +502,25 @@ void SceneDrawer::DrawLines(Camera& camera, const Matrix4& viewProjection, Rende
         return;
     std::vector<float> data;
     data.reserve(lines.size() * 14);
-    for (const auto& l : lines)
+    bool translucent = false;
+    for (const auto& l : lines) {
+        translucent = translucent || l.color.a < 1.0f;
         for (const Vector3& p : {l.from, l.to})
             data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+    }
     _lines.Use();
     gl.UniformMatrix4fv(_uLinesViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     gl.BindVertexArray(_lineVao);
     gl.BindBuffer(GL_ARRAY_BUFFER, _lineBuffer);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-    gl.Enable(GL_BLEND);
-    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Opaque lines (the usual grid) come out the same unblended, and the
+    // driver then need not read the pixels under them.
+    if (translucent) {
+        gl.Enable(GL_BLEND);
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        gl.Disable(GL_BLEND);
+    }
     gl.DepthMask(GL_FALSE);
     gl.DrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
     gl.DepthMask(GL_TRUE);

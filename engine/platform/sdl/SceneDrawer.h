@@ -2,12 +2,15 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
+#include "engine/platform/sdl/GlMergedMesh.h"
 #include "engine/platform/sdl/GlMeshCache.h"
 #include "engine/platform/sdl/GlProgram.h"
 #include "engine/platform/sdl/GlTextureCache.h"
 #include "engine/platform/sdl/RenderStats.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -22,8 +25,9 @@ class SkinnedMeshRenderer;
 // culling mask, lit by one fixed directional light; opaque surfaces first,
 // grouped by mesh and texture and drawn instanced (colour and texture
 // offset/scale are per instance, so renderers with their own material
-// copies still share a draw), then transparent ones back to front; then the
-// camera's post-render lines. Reads the engine's data only.
+// copies still share a draw), many copies of a small mesh merged into one
+// (GlMergedMesh), then transparent ones back to front; then the camera's
+// post-render lines. Reads the engine's data only.
 class SceneDrawer {
 public:
     SceneDrawer(GlMeshCache& meshes, GlTextureCache& textures);
@@ -48,12 +52,7 @@ private:
         unsigned layerBit;
         bool mirrored;
     };
-    struct Instance {
-        float model[16];
-        float normal[9];
-        float color[4];
-        float uvTransform[4];
-    };
+    using Instance = GlInstance;
     struct Batch {
         GlMesh* mesh;
         int submesh;
@@ -68,14 +67,22 @@ private:
     void AddRenderer(GameObject* object, const Matrix4& model, const std::shared_ptr<Mesh>& mesh,
                      const std::vector<std::shared_ptr<Material>>& materials);
     void DrawCamera(Camera& camera, int targetWidth, int targetHeight, RenderStats& stats);
-    void DrawBatches(const std::vector<Batch>& batches, RenderStats& stats);
+    // Opaque batches may be merged (mergeFor: the camera they are kept for).
+    void DrawBatches(const std::vector<Batch>& batches, const Camera* mergeFor, RenderStats& stats);
+    void DrawMerged(const Batch& batch, const Camera& camera, RenderStats& stats);
+    void SetSurfaceUniforms(const Matrix4& viewProjection, float opaque);
     void DrawLines(Camera& camera, const Matrix4& viewProjection, RenderStats& stats);
     static Instance MakeInstance(const Item& item);
 
     GlMeshCache& _meshes;
     GlTextureCache& _textures;
     GlProgram _surface;
-    GLint _uViewProjection = -1, _uTexture = -1, _uLight = -1, _uOpaque = -1;
+    struct SurfaceUniforms {
+        GLint viewProjection = -1, texture = -1, textured = -1, light = -1, opaque = -1;
+        void Find(const GlProgram& program);
+    };
+    SurfaceUniforms _uInstanced, _uMerged;
+    GlProgram _merged;
     GlProgram _lines;
     GLint _uLinesViewProjection = -1;
     GLuint _instanceBuffer = 0;
@@ -85,5 +92,7 @@ private:
     std::vector<Item> _items;
     std::vector<Instance> _instances;
     std::unordered_map<const SkinnedMeshRenderer*, std::shared_ptr<Mesh>> _baked, _bakedPrevious;
+    using MergeKey = std::tuple<const Camera*, const GlMesh*, int, GLuint, bool>;
+    std::map<MergeKey, std::unique_ptr<GlMergedMesh>> _mergedMeshes;
     std::uint64_t _frame = 0;
 };

@@ -19,6 +19,10 @@
 #include <deque>
 #include <fstream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // A frame hands its typed text to the one field focused in it. A key that
@@ -72,6 +76,24 @@ struct FrameTarget {
         width = height = 0;
     }
 };
+
+// A software GL driver bins each frame's triangles into memory it takes from
+// the heap while drawing and frees when the frame is done: several megabytes
+// a frame. glibc hands freed memory at the top of the heap back to the system
+// above 128 KiB, so every frame would grow the heap again and fault its pages
+// in anew, which costs as much as the drawing. Keeping up to 256 MiB of freed
+// heap for reuse avoids that; memory in use is unchanged. Fixing the trim
+// threshold also fixes the size from which blocks are mapped on their own,
+// which glibc would otherwise raise as such blocks come and go: it is set to
+// glibc's own upper bound, so that a frame's larger buffers (sorting, vertex
+// lists) stay on the heap as well.
+void KeepFreedHeapForTheNextFrame()
+{
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
 
 } // namespace
 
@@ -158,6 +180,7 @@ bool SdlGlBackend::Open(std::string& error)
         return false;
     }
     SDL_GL_SetSwapInterval(0); // the main loop paces the frames
+    KeepFreedHeapForTheNextFrame();
     try {
         impl->scene.Init();
         impl->ui.Init();

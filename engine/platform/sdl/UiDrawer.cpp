@@ -39,7 +39,10 @@ void main() {
 )";
 
 // Mode 0: a picture (texture coordinates 0..1). Mode 1: a glyph, coverage in
-// the atlas's red channel, coordinates in atlas pixels.
+// the atlas's red channel, coordinates in atlas pixels. A run of plain
+// pictures (uPlain: the white texture, which would multiply by one) takes
+// no sample: a software driver pays for each, in both branches of a choice
+// that differs between fragments.
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -47,9 +50,12 @@ in float vMode;
 uniform sampler2D uImage;
 uniform sampler2D uAtlas;
 uniform float uAtlasSide;
+uniform bool uPlain;
 out vec4 fragColor;
 void main() {
-    if (vMode < 0.5)
+    if (uPlain)
+        fragColor = vColor;
+    else if (vMode < 0.5)
         fragColor = vColor * texture(uImage, vUv);
     else
         fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv / uAtlasSide).r);
@@ -94,6 +100,7 @@ void UiDrawer::Init()
     _uImage = _program.Uniform("uImage");
     _uAtlas = _program.Uniform("uAtlas");
     _uAtlasSide = _program.Uniform("uAtlasSide");
+    _uPlain = _program.Uniform("uPlain");
     gl.GenVertexArrays(1, &_vao);
     gl.GenBuffers(1, &_buffer);
     gl.BindVertexArray(_vao);
@@ -149,8 +156,16 @@ void UiDrawer::Draw(int targetWidth, int targetHeight, RenderStats& stats)
     gl.BindBuffer(GL_ARRAY_BUFFER, _buffer);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
                   GL_STREAM_DRAW);
+    bool blending = true;
     for (const Batch& b : _batches) {
+        // Blending a fully opaque quad gives its own colour; without it the
+        // driver need not read the pixels underneath.
+        if (b.blended != blending) {
+            blending = b.blended;
+            blending ? gl.Enable(GL_BLEND) : gl.Disable(GL_BLEND);
+        }
         gl.BindTexture(GL_TEXTURE_2D, b.texture);
+        gl.Uniform1i(_uPlain, b.plain);
         gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
     }
@@ -220,7 +235,7 @@ void UiDrawer::Visit(GameObject* object, const Mapping& map, std::optional<::Rec
 }
 
 void UiDrawer::Quad(::Rect r, float u0, float v0, float u1, float v1, const Vector4& color, float mode,
-                    GLuint texture, const Mapping& map, const std::optional<::Rect>& clip)
+                    GLuint texture, bool opaqueTexture, const Mapping& map, const std::optional<::Rect>& clip)
 {
     if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f)
         return;
@@ -242,8 +257,11 @@ void UiDrawer::Quad(::Rect r, float u0, float v0, float u1, float v1, const Vect
     }
     Vector2 bl = map.ToScreen(r.min()), tr = map.ToScreen(r.max());
     Vector2 tl = map.ToScreen({r.x, r.y + r.height}), br = map.ToScreen({r.x + r.width, r.y});
-    if (_batches.empty() || _batches.back().texture != texture)
-        _batches.push_back({texture, _vertices.size(), 0});
+    const bool blended = mode != kImageMode || !opaqueTexture || color.a < 1.0f;
+    const bool plain = mode == kImageMode && texture == _textures.white();
+    if (_batches.empty() || _batches.back().texture != texture || _batches.back().blended != blended ||
+        _batches.back().plain != plain)
+        _batches.push_back({texture, blended, plain, _vertices.size(), 0});
     auto v = [&](Vector2 p, float u, float vv) {
         _vertices.push_back({p.x, p.y, u, vv, color.r, color.g, color.b, color.a, mode});
     };
@@ -260,14 +278,16 @@ void UiDrawer::DrawImage(const Image& image, const ::Rect& rect, const Mapping& 
                          float groupAlpha)
 {
     const Texture* picture = image.sprite && image.sprite->texture ? image.sprite->texture.get() : nullptr;
-    GLuint texture = picture ? _textures.Get(image.sprite->texture) : _textures.white();
+    bool opaque = true;
+    GLuint texture = picture ? _textures.Get(image.sprite->texture, &opaque) : _textures.white();
     Vector4 color = image.displayColor();
     color.a *= groupAlpha;
     if (image.type == Image::Type::SLICED && picture) {
         const Vector2 size(static_cast<float>(picture->Width()), static_cast<float>(picture->Height()));
         // Slice pieces count v upwards; the quads take v0 at the top edge.
         for (const Image::SlicePiece& p : Image::Slice(rect, size, image.sprite->border))
-            Quad(p.rect, p.uvMin.x, 1.0f - p.uvMax.y, p.uvMax.x, 1.0f - p.uvMin.y, color, kImageMode, texture, map, clip);
+            Quad(p.rect, p.uvMin.x, 1.0f - p.uvMax.y, p.uvMax.x, 1.0f - p.uvMin.y, color, kImageMode, texture, opaque,
+                 map, clip);
         return;
     }
     ::Rect r = rect;
@@ -295,7 +315,7 @@ void UiDrawer::DrawImage(const Image& image, const ::Rect& rect, const Mapping& 
             v0 = 1.0f - f;
         }
     }
-    Quad(r, u0, v0, u1, v1, color, kImageMode, texture, map, clip);
+    Quad(r, u0, v0, u1, v1, color, kImageMode, texture, opaque, map, clip);
 }
 
 void UiDrawer::DrawText(const Text& text, const ::Rect& rect, const Mapping& map, const std::optional<::Rect>& clip,
@@ -323,7 +343,7 @@ void UiDrawer::DrawText(const Text& text, const ::Rect& rect, const Mapping& map
                 continue;
             const TextLine& line = layout.lines()[static_cast<std::size_t>(g.line)];
             ::Rect cell(origin.x + g.origin.x, origin.y + line.top - line.height, g.advance, line.height);
-            Quad(cell, 0, 0, 1, 1, kSelectionColor * Vector4(1, 1, 1, tint.a), kImageMode, white, map, clip);
+            Quad(cell, 0, 0, 1, 1, kSelectionColor * Vector4(1, 1, 1, tint.a), kImageMode, white, true, map, clip);
         }
     }
 
@@ -345,7 +365,7 @@ void UiDrawer::DrawText(const Text& text, const ::Rect& rect, const Mapping& map
             cell.y = std::round(cell.y * k) / k;
         }
         Quad(cell, static_cast<float>(glyph.x), static_cast<float>(glyph.y), static_cast<float>(glyph.x + glyph.width),
-             static_cast<float>(glyph.y + glyph.height), text.GlyphColor(g) * tint, kGlyphMode, white, map, clip);
+             static_cast<float>(glyph.y + glyph.height), text.GlyphColor(g) * tint, kGlyphMode, white, false, map, clip);
     }
 
     // Caret, in front, blinking on a 1.06 s cycle (half on).
@@ -353,6 +373,6 @@ void UiDrawer::DrawText(const Text& text, const ::Rect& rect, const Mapping& map
         CaretLocation caret = layout.CaretPosition(field->model().caretPosition());
         float width = std::max(1.0f, k) / k;
         ::Rect bar(origin.x + caret.x, origin.y + caret.bottom, width, caret.top - caret.bottom);
-        Quad(bar, 0, 0, 1, 1, text.color * tint, kImageMode, white, map, clip);
+        Quad(bar, 0, 0, 1, 1, text.color * tint, kImageMode, white, true, map, clip);
     }
 }

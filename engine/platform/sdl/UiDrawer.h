@@ -39,8 +39,13 @@ private:
     struct Vertex {
         float x, y, u, v, r, g, b, a, mode;
     };
+    // A run of quads in drawing order with one texture, blended or, where
+    // every pixel they cover comes out fully opaque, written as they are;
+    // plain: pictures of the white texture only, drawn in their colour.
     struct Batch {
         GLuint texture;
+        bool blended;
+        bool plain;
         std::size_t first, count;
     };
     struct Mapping; // canvas space -> screen pixels
@@ -56,14 +61,15 @@ private:
                   const InputField* field, float groupAlpha);
     // Adds a quad of canvas rectangle r with texture corners (u0, v0) top-left
     // to (u1, v1) bottom-right, cut to clip (texture coordinates cut alike).
+    // opaqueTexture: every texel of the picture has full alpha.
     void Quad(::Rect r, float u0, float v0, float u1, float v1, const Vector4& color, float mode, GLuint texture,
-              const Mapping& map, const std::optional<::Rect>& clip);
+              bool opaqueTexture, const Mapping& map, const std::optional<::Rect>& clip);
     void Flush(RenderStats& stats);
 
     GlTextureCache& _textures;
     GlyphAtlas _atlas;
     GlProgram _program;
-    GLint _uScreen = -1, _uImage = -1, _uAtlas = -1, _uAtlasSide = -1;
+    GLint _uScreen = -1, _uImage = -1, _uAtlas = -1, _uAtlasSide = -1, _uPlain = -1;
     GLuint _vao = 0, _buffer = 0;
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
