@@ -181,14 +181,15 @@ void UiDrawer::DrawScreenRects()
     const float height = static_cast<float>(Screen::height());
     for (const ScreenRect& s : ScreenRectList::Rects()) {
         const ::Rect r(s.rect.x, height - s.rect.y - s.rect.height, s.rect.width, s.rect.height);
-        Quad(r, 0, 0, 1, 1, s.fill, kImageMode, _textures.white(), screen, std::nullopt);
+        Quad(r, 0, 0, 1, 1, s.fill, kImageMode, _textures.white(), true, screen, std::nullopt);
         const float b = std::min({s.borderWidth, r.width * 0.5f, r.height * 0.5f});
         if (b <= 0.0f)
             continue;
         for (const ::Rect& edge : {::Rect(r.x, r.y, r.width, b), ::Rect(r.x, r.y + r.height - b, r.width, b),
                                    ::Rect(r.x, r.y + b, b, r.height - 2 * b),
                                    ::Rect(r.x + r.width - b, r.y + b, b, r.height - 2 * b)})
-            Quad(edge, 0, 0, 1, 1, s.borderColor, kImageMode, _textures.white(), screen, std::nullopt);
+            Quad(edge, 0, 0, 1, 1, s.borderColor, kImageMode, _textures.white(), true, screen,
+                std::nullopt);
     }
 }
 
