@@ -102,37 +102,17 @@ void AnimatingLayout()
         }
         info->PlayAnimations(true);
     }
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->transform()->localPosition = Vector3(0.0f, 900.0f, -1100.0f);
-    eye->transform()->LookAt(Vector3(0.0f));
-    auto* camera = eye->AddComponent<Camera>();
-    camera->clearFlags = CameraClearFlags::SOLID_COLOR;
-    camera->farClipPlane = 4000.0f;
+    OverlookingCamera(Vector3(0.0f, 900.0f, -1100.0f), 4000.0f);
 }
 
 void BM_TwoThousandAnimatingFoamLineItemsUpdate(benchmark::State& state)
 {
-    FrameLoop::Reset();
-    AnimatingLayout();
-    FrameLoop::RunFrames(3, 1.0f / 60.0f);
-    for (auto _ : state)
-        FrameLoop::RunFrame(1.0f / 60.0f);
-    FrameLoop::Reset();
+    TimeLayoutUpdate(state, AnimatingLayout);
 }
 
 void BM_TwoThousandAnimatingFoamLineItemsDrawn(benchmark::State& state)
 {
-    std::unique_ptr<SdlGlBackend> window = OpenBenchWindow(state);
-    if (!window)
-        return;
-    AnimatingLayout();
-    TimeFrames(state, *window);
-    state.counters["drawCalls"] = window->stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(window->stats().triangles);
-    state.SetLabel(window->rendererName());
-    window->Close();
-    FrameLoop::Reset();
+    TimeLayoutDrawn(state, AnimatingLayout);
 }
 
 } // namespace
