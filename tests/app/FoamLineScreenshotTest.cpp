@@ -7,9 +7,9 @@ namespace {
 
 class FoamLineScreenshotTest : public EquipmentWalkTest {};
 
-// The foam line's machines, stations, a truck and the worker; a station
+// The foam line's machines, the stations, the trucks and the worker; a station
 // paused and played again goes on where it stood.
-TEST_F(FoamLineScreenshotTest, MachinesStationsTruckAndWorkerPlacedPlayedSavedAndFoundAgainDrawnAsThemselves)
+TEST_F(FoamLineScreenshotTest, MachinesStationsTrucksAndWorkerPlacedPlayedSavedAndFoundAgainDrawnAsThemselves)
 {
     Walk({
              {"Category3", 20, Vector3(-17, 0, 0)},
@@ -20,6 +20,10 @@ TEST_F(FoamLineScreenshotTest, MachinesStationsTruckAndWorkerPlacedPlayedSavedAn
              {"Category2", 35, Vector3(7.5f, 0, 0)},
              {"Category4", 25, Vector3(11.5f, 0, 0)},
              {"Category4", 23, Vector3(15, 0, 0)},
+             {"Category2", 34, Vector3(-8, 0, -8)},
+             {"Category4", 37, Vector3(-4, 0, -8)},
+             {"Category4", 38, Vector3(0, 0, -8)},
+             {"Category4", 26, Vector3(19, 0, 0)},
          },
         "editor-foam-line.png", [this](ItemManager* items) {
             AnimatorStation* station = nullptr;
