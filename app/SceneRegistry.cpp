@@ -4,7 +4,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "equipment/conveyors/ConveyorItemModels.h"
+#include "equipment/foamline/FoamMachineModels.h"
 #include "equipment/print/PrintItemModels.h"
+#include "equipment/site/SiteModels.h"
+#include "equipment/stations/StationModels.h"
 #include "services/hub/Managers.h"
 #include "services/hub/SceneNames.h"
 #include "services/startup/InitializeApplication.h"
@@ -21,6 +24,9 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     // The editor's item models of the equipment kinds built so far.
     RegisterPrintItemModels();
     RegisterConveyorItemModels();
+    FoamMachineModels::Register();
+    StationModels::Register();
+    SiteModels::Register();
     const bool viewer = commandLine.viewer;
     SceneManager::RegisterScene(kStartSceneName, [viewer] {
         GameObject::Create("StartingBehaviour")->AddComponent<StartingBehaviour>()->viewerEdition = viewer;

@@ -75,37 +75,17 @@ void AnimatingLayout()
         const Vector3 at(static_cast<float>(i % 50) * 7.0f - 171.5f, 0.0f, static_cast<float>(i / 50) * 12.0f - 234.0f);
         Place(models[static_cast<std::size_t>(i % 4)], at, i)->PlayAnimations(true);
     }
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->transform()->localPosition = Vector3(0.0f, 330.0f, -360.0f);
-    eye->transform()->LookAt(Vector3(0.0f));
-    auto* camera = eye->AddComponent<Camera>();
-    camera->clearFlags = CameraClearFlags::SOLID_COLOR;
-    camera->farClipPlane = 2000.0f;
+    OverlookingCamera(Vector3(0.0f, 330.0f, -360.0f), 2000.0f);
 }
 
 void BM_TwoThousandAnimatingConveyorsUpdate(benchmark::State& state)
 {
-    FrameLoop::Reset();
-    AnimatingLayout();
-    FrameLoop::RunFrames(3, 1.0f / 60.0f);
-    for (auto _ : state)
-        FrameLoop::RunFrame(1.0f / 60.0f);
-    FrameLoop::Reset();
+    TimeLayoutUpdate(state, AnimatingLayout);
 }
 
 void BM_TwoThousandAnimatingConveyorsDrawn(benchmark::State& state)
 {
-    std::unique_ptr<SdlGlBackend> window = OpenBenchWindow(state);
-    if (!window)
-        return;
-    AnimatingLayout();
-    TimeFrames(state, *window);
-    state.counters["drawCalls"] = window->stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(window->stats().triangles);
-    state.SetLabel(window->rendererName());
-    window->Close();
-    FrameLoop::Reset();
+    TimeLayoutDrawn(state, AnimatingLayout);
 }
 
 } // namespace

@@ -93,6 +93,8 @@ void Animator::ResetTrigger(const std::string& trigger)
 
 void Animator::OnEnable()
 {
+    if (keepStateOnDisable)
+        return;
     if (const State* s = Find(_current))
         Start(*s, 0.0f);
 }

@@ -14,7 +14,9 @@
 // default. Playback advances in Update by Time::deltaTime() x speed x the
 // state's speed, so a speed of 0 or a disabled player freezes the pose.
 // Enabling the player (also when its object becomes active) restarts the
-// current state from its start.
+// current state from its start, unless keepStateOnDisable is set: then the
+// state and its time stay as they were across disable, enable and the
+// object's deactivation, so a paused player goes on where it stopped.
 //
 // Clip events are delivered to onEvent when playback passes their time
 // (an event at 0 when a cycle starts), and onCycleEnd (with the state's
@@ -29,6 +31,7 @@
 class Animator final : public Behaviour {
 public:
     float speed = 1.0f;
+    bool keepStateOnDisable = false;
     ComponentEvent<const AnimationEvent&> onEvent;
     ComponentEvent<const std::string&> onCycleEnd;
 

@@ -94,6 +94,28 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
     return current + d / dist * maxDistance;
 }
 
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                   float deltaTime)
+{
+    if (!(deltaTime > 0.0f))
+        return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    // The spring's exact response approximated to the fourth order.
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const Vector3 change = current - target;
+    const Vector3 temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    Vector3 result = target + (change + temp) * decay;
+    // Never past the target: arriving there stops the motion.
+    if (glm::dot(target - current, result - target) > 0.0f) {
+        result = target;
+        velocity = Vector3(0.0f);
+    }
+    return result;
+}
+
 bool Approximately(float a, float b)
 {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8.0f);

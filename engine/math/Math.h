@@ -31,6 +31,13 @@ float Clamp01(float value);
 float Lerp(float a, float b, float t);
 float MoveTowards(float current, float target, float maxDelta);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
+// One step of critically damped smoothing of `current` toward `target`
+// over `deltaTime` seconds: it arrives in about `smoothTime` seconds
+// without overshooting. The caller keeps `velocity` between the steps
+// (zero to start). A smoothTime at or below 0 is taken as a tiny positive
+// one; a deltaTime at or below 0 leaves everything as it is.
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                   float deltaTime);
 bool Approximately(float a, float b);
 int RoundToInt(float value);
 

@@ -167,7 +167,7 @@ void EquipmentModel::AdvanceAnimation(float dt)
     if (_animationStep > count)
         _animationStep = 1;
     if (AnimationStep(_animationStep, dt))
-        _animationStep = _animationStep < count ? _animationStep + 1 : 1;
+        _animationStep = _animationStep < count ? _animationStep + 1 : AnimationLoopStep();
 }
 
 bool EquipmentModel::WaitStep(float seconds, float dt)

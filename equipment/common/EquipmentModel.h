@@ -98,7 +98,7 @@ public:
     void ItemUpdate() final;
     // One frame of the step machine with `dt` seconds: nothing while not
     // playing or at step 0; a step that reports done hands on to the next,
-    // after the last back to step 1.
+    // after the last back to AnimationLoopStep().
     void AdvanceAnimation(float dt);
     // 14. The child-item rule in the active scene.
     void CreateChildObjects() final;
@@ -130,6 +130,9 @@ protected:
     // The animation: how many steps it has, and one frame of `step` (1 to
     // the count); true when the step is done.
     virtual int AnimationStepCount() const { return 0; }
+    // The step the loop goes on with after the last (1 unless a kind's
+    // first step only sets up what the later ones repeat).
+    virtual int AnimationLoopStep() const { return 1; }
     virtual bool AnimationStep(int step, float dt)
     {
         (void)step;

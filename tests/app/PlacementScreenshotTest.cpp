@@ -15,11 +15,6 @@ namespace {
 // Exit and Edit.
 class PlacementScreenshotTest : public EditorScreenshotTest {
 protected:
-    Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
-    {
-        const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
-        return Vector2(s.x, s.y);
-    }
     // The pixel at `p` differs from the bare floor's there.
     bool Covered(const Texture& frame, Vector2 p) const
     {
@@ -27,13 +22,6 @@ protected:
         return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
     }
     Texture bareFloor;
-    void Click(const std::string& name)
-    {
-        GameObject* go = Shown(name);
-        ASSERT_NE(go, nullptr) << name << " is not shown";
-        ASSERT_TRUE(Clickable(go)) << name << " is covered";
-        ClickAt(CentreOf(go));
-    }
 };
 
 TEST_F(PlacementScreenshotTest, ThreeItemsPlacedMeasuredCoveredPlayedAndSavedComeBackAfterExitAndEdit)
@@ -43,8 +31,8 @@ TEST_F(PlacementScreenshotTest, ThreeItemsPlacedMeasuredCoveredPlayedAndSavedCom
     ItemManager* items = m->itemManager.get();
 
     // The stock category, then the block stack.
-    Click("Category1");
-    Click("Item0");
+    ClickShown("Category1");
+    ClickShown("Item0");
     ASSERT_NE(items->CurrentGhostItem(), nullptr);
     EXPECT_TRUE(Shown("Item0")->GetComponent<Toggle>()->isOn());
 

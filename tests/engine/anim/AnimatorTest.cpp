@@ -197,6 +197,30 @@ TEST_F(AnimatorTest, EnablingRestartsAndPlayContinuesOrRewinds)
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Nope"));
 }
 
+TEST_F(AnimatorTest, KeepingStateResumesAcrossDisableAndDeactivation)
+{
+    Animator* a = Player(Slide());
+    a->keepStateOnDisable = true;
+    Frames(3, 0.2f); // t = 0.6
+    a->SetEnabled(false);
+    Frames(3, 0.2f);
+    a->SetEnabled(true);
+    EXPECT_NEAR(a->time(), 0.6f, 1e-5f);
+    EXPECT_NEAR(arm->localPosition.x, 6.0f, 1e-4f);
+    Frame(0.2f);
+    EXPECT_NEAR(a->time(), 0.8f, 1e-5f);
+
+    root->SetActive(false);
+    Frames(2, 0.2f);
+    root->SetActive(true);
+    EXPECT_NEAR(a->time(), 0.8f, 1e-5f);
+    // A copy made meanwhile, enabled under a new object, starts where the original stood.
+    root->SetActive(false);
+    GameObject* copy = Instantiate(root);
+    copy->SetActive(true);
+    EXPECT_NEAR(copy->GetComponent<Animator>()->time(), 0.8f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, InstantiatedCopiesPlayTheirOwnObjects)
 {
     auto model = GameObject::CreateDetached("model");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f)
@@ -42,6 +44,37 @@ TEST(MathTest, EulerAnglesReadBackInTheFullCircle)
     }
     ExpectNear(Math::EulerAngles(Math::Euler(0, -90, 0)), {0, 270, 0});
     ExpectNear(Math::EulerAngles(Math::Euler(10, 20, 30)), {10, 20, 30});
+}
+
+TEST(MathTest, SmoothDampArrivesCriticallyDampedWithTheCallersVelocity)
+{
+    const Vector3 target(10, 0, -4);
+    Vector3 at(0), velocity(0);
+    float lastDistance = glm::length(target - at);
+    for (int i = 0; i < 300; ++i) {
+        at = Math::SmoothDamp(at, target, velocity, 1.5f, 1.0f / 60.0f);
+        const float distance = glm::length(target - at);
+        EXPECT_LE(distance, lastDistance + 1e-5f); // never away, never past
+        EXPECT_GE(glm::dot(target - at, target), -1e-4f);
+        lastDistance = distance;
+    }
+    // Critically damped from rest: the distance left after t seconds is
+    // d0 e^(-wt) (1 + wt) with w = 2 / smoothTime.
+    const float d0 = glm::length(target), wt = 2.0f / 1.5f * 5.0f;
+    EXPECT_NEAR(lastDistance, d0 * std::exp(-wt) * (1.0f + wt), 0.01f);
+    EXPECT_GT(glm::length(velocity), 0.0f);
+
+    // The velocity is the caller's: a fresh one starts slower than a carried one.
+    Vector3 carried = velocity, fresh(0);
+    const Vector3 from(5, 0, -2);
+    EXPECT_NE(Math::SmoothDamp(from, target, carried, 1.5f, 0.1f), Math::SmoothDamp(from, target, fresh, 1.5f, 0.1f));
+
+    // No time, no move; a zero smoothing time still gives a finite step.
+    Vector3 v(0);
+    EXPECT_EQ(Math::SmoothDamp(from, target, v, 1.5f, 0.0f), from);
+    const Vector3 snap = Math::SmoothDamp(from, target, v, 0.0f, 0.1f);
+    EXPECT_TRUE(std::isfinite(snap.x) && std::isfinite(v.x));
+    ExpectNear(snap, target);
 }
 
 class TransformTest : public EngineTest {};
