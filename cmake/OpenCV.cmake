@@ -2,7 +2,7 @@
 # their own: the modules the image tracker needs, as one interface target.
 find_path(OPENCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)
 set(vesk_opencv_libraries)
-foreach(module core imgproc imgcodecs features2d calib3d videoio)
+foreach(module core imgproc imgcodecs features2d flann calib3d videoio)
   find_library(OPENCV_${module}_LIBRARY opencv_${module} REQUIRED)
   list(APPEND vesk_opencv_libraries ${OPENCV_${module}_LIBRARY})
 endforeach()

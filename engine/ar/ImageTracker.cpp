@@ -5,6 +5,7 @@
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
+#include <opencv2/flann.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -23,9 +24,9 @@ struct View {
 };
 constexpr View kReferenceViews[] = {{480, 1, 1}, {240, 1, 1}, {140, 1, 1}, {240, 0.6, 1},
                                     {240, 1, 0.6}, {140, 0.6, 1}, {140, 1, 0.6}};
-constexpr int kReferenceFeatures = 800;
+constexpr int kReferenceFeatures = 600;
 constexpr int kPad = 32;
-constexpr int kFrameFeatures = 2500;
+constexpr int kFrameFeatures = 2000;
 constexpr float kRatio = 0.8f;
 constexpr float kScaleFactor = 1.2f;
 constexpr double kRansacPixels = 3.0;
@@ -44,6 +45,9 @@ struct Reference {
     float height = 0.0f;
     std::vector<cv::Point2f> points; // unit picture coordinates: (0, 0) top-left, (1, 1) bottom-right
     cv::Mat descriptors;
+    // Approximate nearest neighbours by locality-sensitive hashing: a brute
+    // force over thousands of features on each side costs far more than a frame.
+    cv::Ptr<cv::FlannBasedMatcher> matcher;
 };
 
 struct LastFind {
@@ -94,13 +98,15 @@ struct ImageTracker::Impl {
     CameraIntrinsics intrinsics;
     cv::Mat cameraMatrix;
     cv::Ptr<cv::ORB> frameOrb;
-    cv::BFMatcher matcher{cv::NORM_HAMMING};
     std::vector<Reference> references;
     std::vector<std::optional<LastFind>> last;
 
-    std::optional<ImageObservation> Find(int index, const std::vector<cv::KeyPoint>& keys, const cv::Mat& descriptors,
-                                         const cv::Mat& mask);
-    cv::Mat NearLastPoseMask(int index, const std::vector<cv::KeyPoint>& keys) const;
+    // Frame feature -> picture feature pairs that pass the ratio test.
+    std::vector<cv::DMatch> MatchAnywhere(int index, const cv::Mat& descriptors);
+    std::vector<cv::DMatch> MatchNearLastPose(int index, const std::vector<cv::KeyPoint>& keys,
+                                              const cv::Mat& descriptors);
+    std::optional<ImageObservation> Find(int index, const std::vector<cv::KeyPoint>& keys,
+                                         const std::vector<cv::DMatch>& matches);
 };
 
 ImageTracker::ImageTracker(const ReferenceImageLibrary& library, const CameraIntrinsics& intrinsics)
@@ -141,6 +147,10 @@ ImageTracker::ImageTracker(const ReferenceImageLibrary& library, const CameraInt
         }
         if (reference.points.size() < static_cast<std::size_t>(4 * kMinInliers))
             throw ARError("AR picture " + image.name + " has too little texture to be tracked");
+        reference.matcher = cv::makePtr<cv::FlannBasedMatcher>(cv::makePtr<cv::flann::LshIndexParams>(6, 12, 1),
+                                                               cv::makePtr<cv::flann::SearchParams>(32));
+        reference.matcher->add(std::vector<cv::Mat>{reference.descriptors});
+        reference.matcher->train();
         _impl->references.push_back(std::move(reference));
     }
     _impl->last.resize(_impl->references.size());
@@ -172,9 +182,9 @@ std::vector<ImageObservation> ImageTracker::Track(const CameraFrame& frame)
     for (int i = 0; i < static_cast<int>(impl.references.size()); ++i) {
         std::optional<ImageObservation> observation;
         if (impl.last[static_cast<std::size_t>(i)])
-            observation = impl.Find(i, keys, descriptors, impl.NearLastPoseMask(i, keys));
+            observation = impl.Find(i, keys, impl.MatchNearLastPose(i, keys, descriptors));
         if (!observation)
-            observation = impl.Find(i, keys, descriptors, cv::Mat());
+            observation = impl.Find(i, keys, impl.MatchAnywhere(i, descriptors));
         if (observation)
             found.push_back(*observation);
         else
@@ -183,40 +193,75 @@ std::vector<ImageObservation> ImageTracker::Track(const CameraFrame& frame)
     return found;
 }
 
-// Frame feature q may match picture feature t only where the last find puts
-// t within the search radius of q.
-cv::Mat ImageTracker::Impl::NearLastPoseMask(int index, const std::vector<cv::KeyPoint>& keys) const
+std::vector<cv::DMatch> ImageTracker::Impl::MatchAnywhere(int index, const cv::Mat& descriptors)
 {
-    const Reference& reference = references[static_cast<std::size_t>(index)];
-    std::vector<cv::Point2f> predicted;
-    cv::perspectiveTransform(reference.points, predicted, last[static_cast<std::size_t>(index)]->homography);
-    cv::Mat mask = cv::Mat::zeros(static_cast<int>(keys.size()), static_cast<int>(predicted.size()), CV_8UC1);
-    const float r2 = kSearchRadius * kSearchRadius;
-    for (int q = 0; q < mask.rows; ++q) {
-        const cv::Point2f p = keys[static_cast<std::size_t>(q)].pt;
-        std::uint8_t* row = mask.ptr<std::uint8_t>(q);
-        for (int t = 0; t < mask.cols; ++t) {
-            const cv::Point2f d = predicted[static_cast<std::size_t>(t)] - p;
-            row[t] = d.x * d.x + d.y * d.y <= r2 ? 1 : 0;
-        }
-    }
-    return mask;
+    std::vector<cv::DMatch> matches;
+    if (descriptors.rows < kMinInliers)
+        return matches;
+    std::vector<std::vector<cv::DMatch>> pairs;
+    references[static_cast<std::size_t>(index)].matcher->knnMatch(descriptors, pairs, 2);
+    for (const std::vector<cv::DMatch>& pair : pairs)
+        if (!pair.empty() && (pair.size() == 1 || pair[0].distance < kRatio * pair[1].distance))
+            matches.push_back(pair[0]);
+    return matches;
 }
 
-std::optional<ImageObservation> ImageTracker::Impl::Find(int index, const std::vector<cv::KeyPoint>& keys,
-                                                         const cv::Mat& descriptors, const cv::Mat& mask)
+// Only the frame features near where the last find saw the picture are
+// matched, and a match counts only where the last find puts its picture
+// feature within the search radius of the frame feature.
+std::vector<cv::DMatch> ImageTracker::Impl::MatchNearLastPose(int index, const std::vector<cv::KeyPoint>& keys,
+                                                              const cv::Mat& descriptors)
 {
     const Reference& reference = references[static_cast<std::size_t>(index)];
-    if (descriptors.rows < kMinInliers)
-        return std::nullopt;
+    const cv::Mat& homography = last[static_cast<std::size_t>(index)]->homography;
+    const std::vector<cv::Point2f> unitCorners{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<cv::Point2f> corners;
+    cv::perspectiveTransform(unitCorners, corners, homography);
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const cv::Point2f& c : corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    const cv::Rect2f near(x0 - kSearchRadius, y0 - kSearchRadius, x1 - x0 + 2 * kSearchRadius,
+                          y1 - y0 + 2 * kSearchRadius);
+    std::vector<int> chosen;
+    cv::Mat nearDescriptors;
+    for (int q = 0; q < static_cast<int>(keys.size()); ++q) {
+        if (near.contains(keys[static_cast<std::size_t>(q)].pt)) {
+            chosen.push_back(q);
+            nearDescriptors.push_back(descriptors.row(q));
+        }
+    }
+    std::vector<cv::DMatch> matches;
+    if (nearDescriptors.rows < kMinInliers)
+        return matches;
+    std::vector<cv::Point2f> predicted;
+    cv::perspectiveTransform(reference.points, predicted, homography);
     std::vector<std::vector<cv::DMatch>> pairs;
-    matcher.knnMatch(descriptors, reference.descriptors, pairs, 2, mask);
-    std::vector<cv::Point2f> picturePoints, framePoints;
+    reference.matcher->knnMatch(nearDescriptors, pairs, 2);
+    const float r2 = kSearchRadius * kSearchRadius;
     for (const std::vector<cv::DMatch>& pair : pairs) {
         if (pair.empty() || (pair.size() > 1 && pair[0].distance >= kRatio * pair[1].distance))
             continue;
-        picturePoints.push_back(reference.points[static_cast<std::size_t>(pair[0].trainIdx)]);
-        framePoints.push_back(Centred(keys[static_cast<std::size_t>(pair[0].queryIdx)]));
+        cv::DMatch match = pair[0];
+        match.queryIdx = chosen[static_cast<std::size_t>(match.queryIdx)];
+        const cv::Point2f d = predicted[static_cast<std::size_t>(match.trainIdx)] - keys[static_cast<std::size_t>(match.queryIdx)].pt;
+        if (d.x * d.x + d.y * d.y <= r2)
+            matches.push_back(match);
+    }
+    return matches;
+}
+
+std::optional<ImageObservation> ImageTracker::Impl::Find(int index, const std::vector<cv::KeyPoint>& keys,
+                                                         const std::vector<cv::DMatch>& matches)
+{
+    const Reference& reference = references[static_cast<std::size_t>(index)];
+    std::vector<cv::Point2f> picturePoints, framePoints;
+    for (const cv::DMatch& match : matches) {
+        picturePoints.push_back(reference.points[static_cast<std::size_t>(match.trainIdx)]);
+        framePoints.push_back(Centred(keys[static_cast<std::size_t>(match.queryIdx)]));
     }
     if (picturePoints.size() < static_cast<std::size_t>(kMinInliers))
         return std::nullopt;
@@ -225,7 +270,7 @@ std::optional<ImageObservation> ImageTracker::Impl::Find(int index, const std::v
     // RANSAC tolerance is in frame pixels.
     std::vector<unsigned char> inlierMask;
     const cv::Mat homography =
-        cv::findHomography(picturePoints, framePoints, cv::RANSAC, kRansacPixels, inlierMask, 2000, 0.995);
+        cv::findHomography(picturePoints, framePoints, cv::RANSAC, kRansacPixels, inlierMask, 500, 0.995);
     if (homography.empty())
         return std::nullopt;
     std::vector<cv::Point2f> pictureInliers, frameInliers;
