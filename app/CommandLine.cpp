@@ -43,6 +43,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             if (a.size() == 13)
                 throw std::invalid_argument("--screenshot needs the path of a PNG file");
             c.screenshotPath = a.substr(13);
+        } else if (a == "--ar-camera") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw std::invalid_argument("--ar-camera needs a video device, a video file or a folder of PNG frames");
+            c.arCamera = args[++i];
+        } else if (a.rfind("--ar-camera=", 0) == 0) {
+            if (a.size() == 12)
+                throw std::invalid_argument("--ar-camera needs a video device, a video file or a folder of PNG frames");
+            c.arCamera = a.substr(12);
         } else if (a == "--touch-from-mouse")
             c.touchFromMouse = true;
         else
@@ -56,12 +64,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
 const char* CommandLine::Usage()
 {
     return "usage: configurator [--viewer] [--headless] [--run-seconds S] [--screenshot PATH]\n"
-           "                    [--touch-from-mouse] [--help]\n"
+           "                    [--touch-from-mouse] [--ar-camera SOURCE] [--help]\n"
            "  --viewer         run the viewer edition (default: the editor edition)\n"
            "  --headless       run without a window\n"
            "  --run-seconds S  end the run with exit code 0 after S seconds\n"
            "  --screenshot PATH  write the window's last frame as PNG when the run ends\n"
            "  --touch-from-mouse  the left mouse button also acts as a finger on a touch screen;\n"
            "                   a right-drag moves two fingers mirrored about its start\n"
+           "  --ar-camera SOURCE  the AR camera: /dev/videoN, a video file or a folder of numbered\n"
+           "                   PNG frames (default: the first video device that opens)\n"
            "  --help           show this text\n";
 }

@@ -14,6 +14,9 @@ struct CommandLine {
     std::optional<std::string> screenshotPath;
     // The left mouse button also acts as a finger (the viewer's gestures at a desk).
     bool touchFromMouse = false;
+    // The AR camera: a video device, a video file or a folder of numbered PNG
+    // frames; without it, the first video device that opens.
+    std::optional<std::string> arCamera;
 
     // Parses the arguments after the program name. Throws
     // std::invalid_argument with a message naming the bad argument.

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/SceneRegistry.h"
 #include "app/Settings.h"
+#include "engine/ar/XRLoader.h"
 #include "engine/io/AppFolders.h"
 #include "engine/io/FileDialog.h"
 #include "engine/log/Log.h"
@@ -57,6 +58,10 @@ int RunConfigurator(const std::vector<std::string>& args)
         hubConfig.settings = Settings::Load(folders.ConfigFolder(), Settings::SystemEnvironment());
         hubConfig.dataFolder = folders.DataFolder();
         hubConfig.packageFolder = folders.PackageFolder();
+        XRSettings ar;
+        ar.cameraSource = commandLine.arCamera.value_or("");
+        ar.libraryFile = folders.PackageFolder() / "ar" / "images.json";
+        XRLoader::Configure(std::move(ar));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "configurator: %s\n", e.what());
         return 1;

@@ -3,9 +3,15 @@
 #include "engine/ar/ARSession.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "services/hub/Managers.h"
+#include "services/localization/LocalizationManager.h"
+#include "services/messages/MessageManager.h"
+#include "services/messages/WindowPopupInfo.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "editor/LayoutMap.h"
@@ -105,6 +111,63 @@ Routine GeneralManagerUser::CheckARAvariability()
 {
     co_await ARSession::CheckAvailability();
     bARSupported = ARSession::state() != ARSessionState::UNSUPPORTED;
+}
+
+void GeneralManagerUser::ARMode(bool on)
+{
+    Managers* hub = Managers::instance.get();
+    const std::string unsupported =
+        hub && hub->localization ? hub->localization->GetLocalizedValue("vesk_arunsupported") : std::string();
+    if (!bARSupported) {
+        if (!hub || !hub->messages || !hub->messages->windowPopupInfoReference) {
+            Log::Warning("GeneralManagerUser no asignado windowPopupInfoReference");
+            return;
+        }
+        hub->messages->windowPopupInfoReference->SetPopupInfoMessage(unsupported);
+        return;
+    }
+    if (!floorGroup || !ARContainer || !cameraViewer || !itemManagerUser) {
+        Log::Warning("GeneralManagerUser no asignado floorGroup, ARContainer, cameraViewer o itemManagerUser");
+        return;
+    }
+    Transform* group = floorGroup->transform();
+    Transform* container = ARContainer->transform();
+    const ::ItemDictionary& items = itemManagerUser->ItemDictionary();
+    if (on) {
+        cameraViewer->gameObject()->SetActive(false);
+        if (ARCamera)
+            ARCamera->SetEnabled(true);
+        if (imageManager)
+            imageManager->SetActive(true);
+        for (const auto& entry : items)
+            if (entry.item)
+                entry.item->transform()->SetParent(group, true);
+        initialRotation = group->rotation();
+        initialPosition = group->position();
+        group->SetParent(container, true);
+        group->localRotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+        group->localPosition = Vector3(0.0f);
+        container->localScale = Vector3(0.0007f);
+        ARContainer->SetActive(false);
+        return;
+    }
+    if (arSession)
+        arSession->Reset();
+    cameraViewer->gameObject()->SetActive(true);
+    if (ARCamera)
+        ARCamera->SetEnabled(false);
+    if (imageManager)
+        imageManager->SetActive(false);
+    container->SetParent(nullptr, true);
+    container->SetPosition(Vector3(0.0f));
+    container->SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    container->localScale = Vector3(1.0f);
+    group->SetParent(nullptr, true);
+    group->SetRotation(initialRotation);
+    group->SetPosition(initialPosition);
+    for (const auto& entry : items)
+        if (entry.item)
+            entry.item->transform()->SetParent(nullptr, true);
 }
 
 ItemDictionary* GeneralManagerUser::SceneItemDictionary()

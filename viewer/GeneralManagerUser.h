@@ -79,6 +79,12 @@ public:
     // Waits for the AR availability check; AR counts as supported unless the
     // session says unsupported.
     Routine CheckARAvariability();
+    // Bound to the AR toggle. On: the touch rig off, the AR camera and the
+    // image manager on, every item into floorGroup and floorGroup into
+    // ARContainer, scaled to 0.0007 and hidden until a picture is tracked.
+    // Off: the session reset and everything back where it stood. Without AR
+    // support it shows the unsupported notice and changes nothing.
+    void ARMode(bool on);
 
     // ItemScene (the viewer makes no item identifiers and prints nothing)
     Kind SceneKind() const override { return Kind::VIEWER; }

@@ -1,12 +1,7 @@
 #include "viewer/UIManagerUser.h"
 
-#include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Toggle.h"
-#include "services/hub/Managers.h"
-#include "services/localization/LocalizationManager.h"
-#include "services/messages/MessageManager.h"
-#include "services/messages/WindowPopupInfo.h"
 #include "viewer/GeneralManagerUser.h"
 
 void UIManagerUser::Awake()
@@ -15,18 +10,17 @@ void UIManagerUser::Awake()
         arButton->SetActive(true);
 }
 
-void UIManagerUser::ARMode(bool)
+void UIManagerUser::ARMode(bool on)
 {
     GeneralManagerUser* manager = GeneralManagerUser::Instance();
-    if (manager && manager->bARSupported)
-        return;
-    Managers* hub = Managers::instance.get();
-    if (!hub || !hub->localization || !hub->messages || !hub->messages->windowPopupInfoReference) {
-        Log::Warning("UIManagerUser no asignado windowPopupInfoReference");
+    if (!manager || !manager->bARSupported) {
+        // Notifies again: the scene manager shows the notice for the switch off too.
+        if (Toggle* toggle = arButton ? arButton->GetComponent<Toggle>() : nullptr)
+            toggle->SetIsOn(false);
         return;
     }
-    hub->messages->windowPopupInfoReference->SetPopupInfoMessage(
-        hub->localization->GetLocalizedValue("vesk_arunsupported"));
-    if (Toggle* toggle = arButton ? arButton->GetComponent<Toggle>() : nullptr)
-        toggle->SetIsOnWithoutNotify(false);
+    for (GameObject* control : {infoToggle ? infoToggle->gameObject() : nullptr, viewpointButton.get(),
+                                measurementToggle ? measurementToggle->gameObject() : nullptr})
+        if (control)
+            control->SetActive(!on);
 }

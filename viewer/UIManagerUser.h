@@ -7,9 +7,9 @@ class GameObject;
 class Toggle;
 
 // The UI side of the viewer's AR toggle: shows the AR button when the scene
-// opens; the controls it hides in AR mode are held here for that mode.
-// Where AR is not supported (or its check has not finished), every switch of
-// the toggle shows the unsupported notice and the toggle ends off.
+// opens and hides the info toggle, the camera switch and the measure toggle
+// while AR mode is on. Where AR is not supported (or its check has not
+// finished) it turns the toggle back off, which notifies its listeners again.
 class UIManagerUser : public Behaviour {
 public:
     Ref<GameObject> arButton;

@@ -5,7 +5,10 @@
 #include "editor/items/ItemModelRegistry.h"
 #include "editor/items/ItemScene.h"
 #include "engine/ar/ARSession.h"
+#include "engine/ar/TrackedImageManager.h"
+#include "engine/render/ARCameraManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBackground.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -19,8 +22,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "services/look/WindowStyle.h"
+#include "viewer/ARManager.h"
 #include "viewer/CameraViewer.h"
 #include "viewer/GeneralManagerUser.h"
+#include "viewer/ImageTrackingManager.h"
 #include "viewer/ItemManagerUser.h"
 #include "viewer/SceneUserPanelResizer.h"
 #include "viewer/SwitchInstructionsViewer.h"
@@ -138,13 +143,26 @@ void BuildViewerScene()
     topObject->transform()->SetLocalEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
     topObject->SetActive(false);
 
-    // What the AR mode switches to, standing ready and off.
+    // What the AR mode switches to, standing ready and off: the camera that
+    // shows the real camera's frame behind the layout, seen from the pose the
+    // tracker gives it, and the image manager that runs the tracker while
+    // active. The layout stands a few millimetres tall on the picture, so the
+    // near plane is close.
     GameObject* arCameraObject = GameObject::Create("ARCamera");
     Camera* arCamera = arCameraObject->AddComponent<Camera>();
+    arCamera->nearClipPlane = 0.01f;
+    arCamera->farClipPlane = 100.0f;
+    arCamera->clearFlags = CameraClearFlags::SOLID_COLOR;
+    arCamera->backgroundColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
     arCamera->SetEnabled(false);
+    arCameraObject->AddComponent<CameraBackground>();
+    arCameraObject->AddComponent<ARCameraManager>();
     GameObject* imageManager = GameObject::Create("ImageTrackingManager");
     imageManager->SetActive(false);
+    imageManager->AddComponent<TrackedImageManager>();
+    imageManager->AddComponent<ImageTrackingManager>();
     ARSession* session = GameObject::Create("ARSession")->AddComponent<ARSession>();
+    GameObject::Create("ARManager")->AddComponent<ARManager>();
 
     // ---- item models and pins (templates, never running) ----
     GameObject* modelContainer = GameObject::Create("ItemModels");
@@ -283,7 +301,6 @@ void BuildViewerScene()
 
     UIManagerUser* ui = viewer->AddComponent<UIManagerUser>();
     ui->arButton = arObject;
-    arToggle->onValueChanged.AddListener([ui](bool on) { ui->ARMode(on); });
     ui->infoToggle = infoToggle;
     ui->viewpointButton = viewpointObject;
     ui->measurementToggle = measureToggle;
@@ -317,6 +334,10 @@ void BuildViewerScene()
     exitButton->onClick.AddListener([manager] { manager->ExitViewer(); });
     infoToggle->onValueChanged.AddListener([manager](bool on) { manager->InfoPanel(on); });
     viewpointButton->onClick.AddListener([camera] { camera->SwitchCameraMode(); });
+    // The scene side first, then the UI side, which may turn the toggle back
+    // off and so run both again.
+    arToggle->onValueChanged.AddListener([manager](bool on) { manager->ARMode(on); });
+    arToggle->onValueChanged.AddListener([ui](bool on) { ui->ARMode(on); });
     resetButton->onClick.AddListener([camera] { camera->ResetCamera(); });
     viewer->SetActive(true);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBackground.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -168,6 +169,7 @@ void SceneDrawer::Init()
     _uMerged.Find(_merged);
     _lines.Build(kLineVertex, kLineFragment, {{0, "aPosition"}, {1, "aColor"}});
     _uLinesViewProjection = _lines.Uniform("uViewProjection");
+    _background.Init();
     gl.GenBuffers(1, &_instanceBuffer);
     gl.GenVertexArrays(1, &_lineVao);
     gl.GenBuffers(1, &_lineBuffer);
@@ -332,6 +334,8 @@ void SceneDrawer::DrawCamera(Camera& camera, int targetWidth, int targetHeight, 
     case CameraClearFlags::NOTHING:
         break;
     }
+    if (auto* background = camera.GetComponent<CameraBackground>(); background && background->isActiveAndEnabled())
+        _background.Draw(*background, x1 - x0, y1 - y0);
 
     Matrix4 view = camera.worldToCameraMatrix();
     Matrix4 viewProjection = camera.projectionMatrix() * view;

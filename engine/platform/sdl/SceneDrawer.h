@@ -3,6 +3,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 #include "engine/platform/sdl/GlMergedMesh.h"
+#include "engine/platform/sdl/BackgroundDrawer.h"
 #include "engine/platform/sdl/GlMeshCache.h"
 #include "engine/platform/sdl/GlProgram.h"
 #include "engine/platform/sdl/GlTextureCache.h"
@@ -21,7 +22,7 @@ class Mesh;
 class SkinnedMeshRenderer;
 
 // Draws the 3D scene: every enabled camera in depth order into its viewport
-// (cleared by its clear flags), the mesh renderers on the layers of its
+// (cleared by its clear flags, then its CameraBackground when it has one), the mesh renderers on the layers of its
 // culling mask, lit by one fixed directional light; opaque surfaces first,
 // grouped by mesh and texture and drawn instanced (colour and texture
 // offset/scale are per instance, so renderers with their own material
@@ -88,6 +89,7 @@ private:
     GLuint _instanceBuffer = 0;
     std::size_t _instanceCapacity = 0;
     GLuint _lineVao = 0, _lineBuffer = 0;
+    BackgroundDrawer _background;
 
     std::vector<Item> _items;
     std::vector<Instance> _instances;
