@@ -19,7 +19,7 @@ const std::string kConveyorLength = "vesk_parameterConveyorLength";
 const std::array<ItemCatalogueEntry, ItemCatalogue::kKindCount>& ItemCatalogue::Entries()
 {
     static const std::array<ItemCatalogueEntry, kKindCount> entries{{
-        {T::BLOQUE, "Block stack", {2.4f, 1.2f, 12.0f}, {kStacks, kLength}, {0, 0}},
+        {T::BLOQUE, "Block stack", {2.9f, 3.6f, 12.0f}, {kStacks, kLength, "", ""}, {3, 0, 0, 0}},
         {T::RACK, "Rack", {12.0f, 6.0f, 14.0f}, {kRows, kStacks, kLength, "vesk_parameterRowPairs"}, {4, 0, 0, 4}},
         {T::MESA_ELEVADORA, "Lift table", {13.0f, 6.5f, 8.0f}, {kDisplacement, kLength, "vesk_parameterLevels", kHide}, {10, 0, 0, 0}},
         {T::GRUA_COLGADA, "Hung crane hall", {24.0f, 7.5f, 15.0f}, {kStacks, kDisplacement, kLength, "vesk_doubleHungCrane"}, {0, 20, 0, 0}},
@@ -37,11 +37,11 @@ const std::array<ItemCatalogueEntry, ItemCatalogue::kKindCount>& ItemCatalogue::
         {T::EDIFICIO, "Building", {30.0f, 8.0f, 40.0f}, {kWidth, kDepth, kHeight}, {30, 40, 8}},
         {T::SHUTTLE, "Shuttle", {13.0f, 1.0f, 4.0f}, {kDisplacement}, {10}},
         {T::ARCO_MEDIDA, "Measuring arch", {3.0f, 2.5f, 0.4f}, {}, {}},
-        {T::ALMACEN_BLOQUE_CORTO, "Short-block store", {10.0f, 4.0f, 10.0f}, {kRows, kColumns, kStacks}, {3, 3, 0}},
+        {T::ALMACEN_BLOQUE_CORTO, "Short-block store", {12.6f, 3.6f, 4.15f}, {kRows, kColumns, kStacks, ""}, {2, 5, 3, 0}},
         {T::FOAM_CRUSHER, "Foam crusher", {3.0f, 3.0f, 4.0f}, {}, {}},
         {T::SLITTER, "Slitter", {3.0f, 2.5f, 14.0f}, {kLength}, {0}},
-        {T::ROLLOS, "Roll stack", {2.4f, 2.4f, 2.4f}, {"vesk_parameterRolls", "vesk_parameterDiameter"}, {4, 2}},
-        {T::ALMACEN_ROLLOS, "Roll store", {10.0f, 4.0f, 10.0f}, {kRows, kColumns, kStacks}, {3, 3, 0}},
+        {T::ROLLOS, "Roll stack", {3.6f, 3.3f, 2.0f}, {"vesk_parameterRolls", "", "", ""}, {3, 0, 0, 0}},
+        {T::ALMACEN_ROLLOS, "Roll store", {9.2f, 2.3f, 5.0f}, {kRows, kColumns, "vesk_parameterRolls", ""}, {2, 3, 2, 0}},
         {T::OPERARIO, "Worker", {0.6f, 1.8f, 0.4f}, {"vesk_roam"}, {0}},
         {T::GRUA_MONOVIGA, "Single-girder crane hall", {24.0f, 7.5f, 15.0f}, {kStacks, kDisplacement, kLength}, {0, 20, 0}},
         {T::CAMION_8M, "8 m truck", {2.5f, 4.0f, 10.0f}, {"vesk_red", "vesk_green", "vesk_blue"}, {255, 255, 255}},

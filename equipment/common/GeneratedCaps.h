@@ -19,6 +19,15 @@ public:
     // Block lengths in metres: the largest block length the layout settings
     // accept (also when a layout record's settings exceed it).
     static constexpr std::int32_t kBlockLength = 200;
+    // Rows and columns of a store's grid.
+    static constexpr std::int32_t kStoreCells = 40;
+    // Blocks in a stack (a block stack's levels, a store's stack height).
+    static constexpr std::int32_t kStackHeight = 20;
+    // Rack rows, blocks per rack, rack levels and a mobile rack's row pairs.
+    static constexpr std::int32_t kRackRows = 40;
+    static constexpr std::int32_t kBlocksPerRack = 10;
+    static constexpr std::int32_t kRackLevels = 20;
+    static constexpr std::int32_t kRowPairs = 20;
 
     // `value` within [0, cap]; a value outside is logged naming `item` and
     // `what`, and the nearer bound returned.
