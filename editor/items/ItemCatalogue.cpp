@@ -20,7 +20,7 @@ const std::array<ItemCatalogueEntry, ItemCatalogue::kKindCount>& ItemCatalogue::
 {
     static const std::array<ItemCatalogueEntry, kKindCount> entries{{
         {T::BLOQUE, "Block stack", {2.9f, 3.6f, 12.0f}, {kStacks, kLength, "", ""}, {3, 0, 0, 0}},
-        {T::RACK, "Rack", {12.0f, 6.0f, 14.0f}, {kRows, kStacks, kLength, "vesk_parameterRowPairs"}, {4, 0, 0, 4}},
+        {T::RACK, "Rack", {11.0f, 6.5f, 36.4f}, {kLength, "vesk_parameterLevels", "", ""}, {0, 0, 0, 0}},
         {T::MESA_ELEVADORA, "Lift table", {13.0f, 6.5f, 8.0f}, {kDisplacement, kLength, "vesk_parameterLevels", kHide}, {10, 0, 0, 0}},
         {T::GRUA_COLGADA, "Hung crane hall", {24.0f, 7.5f, 15.0f}, {kStacks, kDisplacement, kLength, "vesk_doubleHungCrane"}, {0, 20, 0, 0}},
         {T::GRUA_BI_APOYADA, "Double-supported crane hall", {24.0f, 7.5f, 15.0f}, {kStacks, kDisplacement, kLength}, {0, 20, 0}},
@@ -48,7 +48,7 @@ const std::array<ItemCatalogueEntry, ItemCatalogue::kKindCount>& ItemCatalogue::
         {T::CAMION_16M, "16 m truck", {2.5f, 4.0f, 18.0f}, {"vesk_red", "vesk_green", "vesk_blue"}, {255, 255, 255}},
         {T::LOGO_VESK, "Logo", {4.2f, 0.075f, 1.7f}, {"vesk_parameterLogoWidth"}, {4}, true},
         {T::TEXTO_3D, "3D text", {4.0f, 0.1f, 1.0f}, {"vesk_text", "vesk_fontSize"}, {0, 1}, true},
-        {T::RACK_MOVIL, "Mobile rack", {12.0f, 6.0f, 14.0f}, {kRows, kStacks, kLength, kHide}, {4, 0, 0, 0}},
+        {T::RACK_MOVIL, "Mobile rack", {15.0f, 6.5f, 36.4f}, {kLength, "vesk_parameterRowPairs", kDisplacement, kStacks}, {0, 2, 0, 0}},
         {T::RAMPA, "Ramp", {13.0f, 4.0f, 8.0f}, {kDisplacement, kLength, "vesk_parameterLevels", kHide}, {10, 0, 0, 0}},
         {T::POP_UP, "Pop-up station", {2.5f, 2.0f, 3.0f}, {}, {}},
         {T::ROLLER_CONVEYOR, "Roller conveyor", {2.5f, 0.8f, 6.0f}, {kConveyorLength, "", "", ""}, {6, 0, 0, 0}},

@@ -11,6 +11,8 @@
 #include "equipment/storage/Item_Info_Almacen_BloqueCorto.h"
 #include "equipment/storage/Item_Info_Almacen_Rollos.h"
 #include "equipment/storage/Item_Info_Bloque.h"
+#include "equipment/storage/Item_Info_Rack.h"
+#include "equipment/storage/Item_Info_RackMovil.h"
 #include "equipment/storage/Item_Info_Rollos.h"
 
 #include <cmath>
@@ -45,6 +47,19 @@ struct Palette {
     MaterialPtr forkliftBody = Paint("ForkliftBody", Color(0.95f, 0.62f, 0.08f));
     MaterialPtr forkliftSteel = Paint("ForkliftSteel", Color(0.22f, 0.22f, 0.24f));
     MaterialPtr ghost = Paint("CarriedBlock", Color(0.97f, 0.90f, 0.62f));
+    MaterialPtr rackFrame = Paint("RackFrame", Color(0.14f, 0.33f, 0.62f));
+    MaterialPtr rackBeam = Paint("RackBeam", Color(0.93f, 0.47f, 0.10f));
+    MaterialPtr metalFloor = Paint("MetalFloor", Color(0.55f, 0.57f, 0.60f));
+    MaterialPtr cover = [] {
+        MaterialPtr m = Paint("RackCover", Color(0.80f, 0.84f, 0.88f, 0.35f));
+        m->SetTransparent(true);
+        return m;
+    }();
+    MaterialPtr transparent = [] {
+        MaterialPtr m = Paint("RackCoverTransparent", Color(0.80f, 0.84f, 0.88f, 0.12f));
+        m->SetTransparent(true);
+        return m;
+    }();
 };
 const Palette& Colours()
 {
@@ -178,7 +193,118 @@ GameObject* CarriedBlock(Transform* holder)
     return MeshPart("ghostBlockPrefab", holder, b);
 }
 
+// ---- shelves: 3 m wide (x) at scale 1; the ground level 0.8 m high, an
+// upper level a 0.15 m deck with its top at 0.05 and posts down to the level
+// below ----
+
+constexpr float kUpperDrop = RackModel::heightBetweenLevels;
+
+// An end piece, 0.5 m deep along z, its outer side at -z.
+GameObject* RackEnd(Transform* holder, bool ground, const std::string& name)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    const float bottom = ground ? 0.0f : -kUpperDrop;
+    const float top = ground ? 0.8f : 0.05f;
+    for (const float x : {-1.4f, 1.4f})
+        b.AddBox(Vector3(x, (bottom + top) * 0.5f, -0.15f), Vector3(0.2f, top - bottom, 0.2f), c.rackFrame);
+    b.AddBox(Vector3(0.0f, top - 0.075f, 0.0f), Vector3(3.0f, 0.15f, 0.5f), c.rackBeam);
+    return MeshPart(name, holder, b);
+}
+
+// A tile of 1 m per unit of its y scale: laid with its length along its
+// local y and turned as the block is, so that its local z points down.
+GameObject* RackTile(Transform* holder, bool ground, const std::string& name)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    const float top = ground ? 0.8f : 0.05f;
+    // Material 0: the side beams; material 1: the deck between them.
+    for (const float x : {-1.45f, 1.45f})
+        b.AddBox(Vector3(x, 0.0f, -(top - 0.075f)), Vector3(0.1f, 1.0f, 0.15f), c.rackBeam);
+    b.AddBox(Vector3(0.0f, 0.0f, -(top - 0.03f)), Vector3(2.76f, 1.0f, 0.04f), c.metalFloor);
+    GameObject* tile = MeshPart(name, holder, b);
+    tile->transform()->localRotation = kBlockTurn;
+    return tile;
+}
+
+// A 0.2 m joint between two block places, with its pair of posts.
+GameObject* RackJoint(Transform* holder, bool ground, const std::string& name)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    const float bottom = ground ? 0.0f : -kUpperDrop;
+    const float top = ground ? 0.8f : 0.05f;
+    for (const float x : {-1.4f, 1.4f})
+        b.AddBox(Vector3(x, (bottom + top) * 0.5f, 0.0f), Vector3(0.15f, top - bottom, 0.2f), c.rackFrame);
+    b.AddBox(Vector3(0.0f, top - 0.075f, 0.0f), Vector3(3.0f, 0.15f, 0.2f), c.rackBeam);
+    return MeshPart(name, holder, b);
+}
+
+void AddShelves(RackModel* rack, Transform* holder)
+{
+    const Palette& c = Colours();
+    rack->baseEsquina = RackEnd(holder, true, "baseEsquina");
+    rack->baseTile = RackTile(holder, true, "baseTile");
+    rack->baseInterseccion = RackJoint(holder, true, "baseInterseccion");
+    rack->alturaEsquina = RackEnd(holder, false, "alturaEsquina");
+    rack->alturaTile = RackTile(holder, false, "alturaTile");
+    rack->alturaInterseccion = RackJoint(holder, false, "alturaInterseccion");
+    rack->block = FoamBlock(holder);
+    rack->fixedBlockMaterials = c.blockBodies;
+    rack->scalableBlockMaterials = c.blockFaces;
+}
+
+// The mobile rack's cover: a box filling [-0.5, 0.5]^2 x [0, 1] in its own
+// frame, turned so that its local z is up and its local y along the rows,
+// with its own collision volume.
+GameObject* RackCover(Transform* holder)
+{
+    MeshBuilder b;
+    b.AddBox(Vector3(0.0f, 0.0f, 0.5f), Vector3(1.0f), Colours().cover);
+    GameObject* cover = MeshPart("cubierta", holder, b);
+    cover->transform()->localRotation = Math::Euler(270.0f, 0.0f, 0.0f);
+    cover->AddComponent<BoxCollider>(Vector3(0.0f, 0.0f, 0.5f), Vector3(1.0f));
+    return cover;
+}
+
+// A wheel set: a beam across the row pair with a wheel at each end rolling
+// along x on the rails.
+GameObject* WheelSet(Transform* holder)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    b.AddBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(6.3f, 0.1f, 0.2f), c.forkliftSteel);
+    for (const float x : {-2.8f, 2.8f})
+        b.AddCylinder(Vector3(x, 0.3f, 0.0f), 0.4f, 0.12f, c.forkliftSteel, Math::Euler(90.0f, 0.0f, 0.0f), 12);
+    return MeshPart("ruedas", holder, b);
+}
+
 } // namespace
+
+GameObject* BuildRackModel(Transform* parent)
+{
+    GameObject* root = nullptr;
+    auto* info = ModelRoot<Item_Info_Rack>(root, ::ItemType::RACK, parent);
+    AddShelves(info, TemplateHolder(root->name, parent));
+    info->ApplyParameters();
+    return root;
+}
+
+GameObject* BuildRackMovilModel(Transform* parent)
+{
+    const Palette& c = Colours();
+    GameObject* root = nullptr;
+    auto* info = ModelRoot<Item_Info_RackMovil>(root, ::ItemType::RACK_MOVIL, parent);
+    Transform* holder = TemplateHolder(root->name, parent);
+    AddShelves(info, holder);
+    info->cubierta = RackCover(holder);
+    info->ruedas = WheelSet(holder);
+    info->metalFloorMaterial = c.metalFloor;
+    info->transparentMaterial = c.transparent;
+    info->ApplyParameters();
+    return root;
+}
 
 GameObject* BuildBloqueModel(Transform* parent)
 {
@@ -231,4 +357,6 @@ void RegisterStorageItemModels()
     ItemModelRegistry::Register(static_cast<int>(::ItemType::ROLLOS), BuildRollosModel);
     ItemModelRegistry::Register(static_cast<int>(::ItemType::ALMACEN_BLOQUE_CORTO), BuildAlmacenBloqueCortoModel);
     ItemModelRegistry::Register(static_cast<int>(::ItemType::ALMACEN_ROLLOS), BuildAlmacenRollosModel);
+    ItemModelRegistry::Register(static_cast<int>(::ItemType::RACK), BuildRackModel);
+    ItemModelRegistry::Register(static_cast<int>(::ItemType::RACK_MOVIL), BuildRackMovilModel);
 }
