@@ -122,7 +122,7 @@ std::vector<EquipmentModel::ChildItem> Item_Info_Almacen_BloqueCorto::ChildItems
     for (int i = 0; i < _rows; ++i)
         for (int j = 0; j < _columns; ++j)
             cells.push_back({blockPrefab.get(), CellPosition(i, j), "Bloque", "Bloque en almacén de bloque corto.",
-                             {_stackHeight, 2, 0}});
+                             {_stackHeight, 2, 0, 0}});
     return cells;
 }
 

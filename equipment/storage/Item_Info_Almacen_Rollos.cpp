@@ -53,6 +53,6 @@ std::vector<EquipmentModel::ChildItem> Item_Info_Almacen_Rollos::ChildItems() co
     cells.reserve(static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_columns));
     for (int r = 0; r < _rows; ++r)
         for (int g = 0; g < _columns; ++g)
-            cells.push_back({rollosPrefab.get(), CellPosition(r, g), "Rollos", "Rollos de poliuretano.", {_levels, 0, 0}});
+            cells.push_back({rollosPrefab.get(), CellPosition(r, g), "Rollos", "Rollos de poliuretano.", {_levels, 0, 0, 0}});
     return cells;
 }

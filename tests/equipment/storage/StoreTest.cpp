@@ -137,12 +137,20 @@ TEST_F(StoreTest, ChildStacksAreOnePerCellThroughRebuildsGhostsAndViewers)
     }
     EXPECT_EQ(ids.size(), 6u);
 
-    // A second call leaves exactly one stack per cell.
+    // A second call leaves exactly one stack per cell, and the other items
+    // keep their order in the table.
+    GameObject* other = GameObject::Create("Other");
+    editor.table.Add("other-1", other);
     store->CreateChildObjects(editor.Context());
+    EXPECT_EQ(editor.table.Entries()[0].key, "store-1");
+    EXPECT_EQ(editor.table.Entries()[1].key, "other-1");
+    EXPECT_EQ(editor.table.Get("other-1"), other);
+    for (std::size_t i = 0; i < editor.table.Count(); ++i)
+        EXPECT_EQ(editor.table.Get(editor.table.Entries()[i].key), editor.table.Entries()[i].item.get());
     Frame();
     stacks = ChildItems<Item_Info_Bloque>(store->gameObject());
     EXPECT_EQ(stacks.size(), 6u);
-    EXPECT_EQ(editor.table.Count(), 7u);
+    EXPECT_EQ(editor.table.Count(), 8u);
 
     // Rebuilds keep the stacks in place and replace the forklift and floor.
     std::vector<Vector3> before;
