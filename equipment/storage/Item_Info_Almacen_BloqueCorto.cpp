@@ -126,6 +126,19 @@ std::vector<EquipmentModel::ChildItem> Item_Info_Almacen_BloqueCorto::ChildItems
     return cells;
 }
 
+bool Item_Info_Almacen_BloqueCorto::LowerFork(float until, float dt)
+{
+    GameObject* fork = Fork();
+    if (_animationTimer <= until) {
+        fork->transform()->localPosition.z -= kForkSpeed * dt;
+        _animationTimer += dt;
+        return false;
+    }
+    fork->transform()->localPosition = _pinzaInitialLocalPos;
+    _animationTimer = 0.0f;
+    return true;
+}
+
 void Item_Info_Almacen_BloqueCorto::DropCarriedBlock()
 {
     // Out of the drawing and the export at once, gone at the frame's end.
@@ -204,15 +217,10 @@ bool Item_Info_Almacen_BloqueCorto::AnimationStep(int step, float dt)
             }
             if (yaw > 0.0f)
                 yaw += 30.0f * dt;
-        } else if (timer <= 3.0f) {
-            forkZ -= kForkSpeed * dt;
+            timer += dt;
         } else {
-            fork->transform()->localPosition = _pinzaInitialLocalPos;
-            timer = 0.0f;
-            done = true;
-            break;
+            done = LowerFork(3.0f, dt);
         }
-        timer += dt;
         break;
     case 5: {
         const bool x = Until(p.x, W / 2.0f + 2.0f, s / 2.5f, dt);
@@ -258,17 +266,13 @@ bool Item_Info_Almacen_BloqueCorto::AnimationStep(int step, float dt)
     case 9:
         DropCarriedBlock();
         if (timer <= 1.0f) {
+            timer += dt;
         } else if (timer <= 2.5f) {
             p.z += s / 2.5f * dt;
-        } else if (timer <= 4.0f) {
-            forkZ -= kForkSpeed * dt;
+            timer += dt;
         } else {
-            fork->transform()->localPosition = _pinzaInitialLocalPos;
-            timer = 0.0f;
-            done = true;
-            break;
+            done = LowerFork(4.0f, dt);
         }
-        timer += dt;
         break;
     case 10: {
         const bool x = Until(p.x, -W / 2.0f - 2.0f, -s / 2.5f, dt);

@@ -67,6 +67,9 @@ protected:
 private:
     GameObject* Fork() const;
     void DropCarriedBlock();
+    // Lowers the fork while the timer is at most `until`; after, puts it
+    // home, resets the timer and is done.
+    bool LowerFork(float until, float dt);
 
     int _rows = 0;
     int _columns = 0;

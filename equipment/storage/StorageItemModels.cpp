@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
+#include "equipment/common/ItemModelParts.h"
 #include "equipment/storage/Item_Info_Almacen_BloqueCorto.h"
 #include "equipment/storage/Item_Info_Almacen_Rollos.h"
 #include "equipment/storage/Item_Info_Bloque.h"
@@ -23,13 +24,7 @@
 namespace {
 
 using MaterialPtr = std::shared_ptr<Material>;
-
-MaterialPtr Paint(const std::string& name, Color color)
-{
-    auto m = std::make_shared<Material>(name);
-    m->color = color;
-    return m;
-}
+const auto Paint = ItemModelParts::Paint;
 
 // The stores' and stacks' shared materials. The block faces are shared by
 // every stack, so that one layout's block length retiles them all.
@@ -67,21 +62,6 @@ const Palette& Colours()
     return palette;
 }
 
-GameObject* MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh)
-{
-    GameObject* part = GameObject::Create(name, parent);
-    mesh.ApplyTo(part, name);
-    part->layer = Layers::NameToLayer("Item");
-    return part;
-}
-
-Transform* TemplateHolder(const std::string& modelName, Transform* parent)
-{
-    GameObject* holder = GameObject::Create(modelName + " templates", parent);
-    holder->SetActive(false);
-    return holder->transform();
-}
-
 template <class Info>
 Info* ModelRoot(GameObject*& root, ::ItemType type, Transform* parent)
 {
@@ -102,7 +82,7 @@ GameObject* FoamBlock(Transform* holder)
     const Palette& c = Colours();
     MeshBuilder body;
     body.AddBox(Vector3(0.0f, 0.0f, -kBlockHeight * 0.5f), Vector3(kBlockWidth, 1.0f, kBlockHeight), c.blockBodies[0]);
-    GameObject* block = MeshPart("bloque", holder, body);
+    GameObject* block = ItemModelParts::MeshPart("bloque", holder, body);
     block->transform()->localRotation = kBlockTurn;
     // Child 0: the long side faces that show the block's cut, tiled along
     // its length.
@@ -110,7 +90,7 @@ GameObject* FoamBlock(Transform* holder)
     for (const float side : {-1.0f, 1.0f})
         faces.AddBox(Vector3(side * (kBlockWidth * 0.5f + 0.01f), 0.0f, -kBlockHeight * 0.5f),
             Vector3(0.02f, 1.0f, kBlockHeight - 0.04f), c.blockFaces[0]);
-    MeshPart("Face", block->transform(), faces);
+    ItemModelParts::MeshPart("Face", block->transform(), faces);
     return block;
 }
 
@@ -124,7 +104,7 @@ GameObject* FoamRoll(Transform* holder)
     const Palette& c = Colours();
     MeshBuilder b;
     b.AddCylinder(Vector3(0.0f), 1.2f, 2.0f, c.rolls[0], Quaternion(1.0f, 0.0f, 0.0f, 0.0f), kRollSides);
-    GameObject* roll = MeshPart("rolloPrefab", holder, b);
+    GameObject* roll = ItemModelParts::MeshPart("rolloPrefab", holder, b);
     roll->AddComponent<BoxCollider>(Vector3(0.0f), Vector3(1.2f, 2.0f, 1.2f));
     return roll;
 }
@@ -166,7 +146,7 @@ GameObject* Forklift(Transform* holder)
             body.AddCylinder(Vector3(x * 1.2f, y, 0.3f), 0.6f, 0.25f, c.forkliftSteel,
                 Math::Euler(0.0f, 0.0f, 90.0f), 12);                                         // wheels
     }
-    GameObject* forklift = MeshPart("carretillaPrefab", holder, body);
+    GameObject* forklift = ItemModelParts::MeshPart("carretillaPrefab", holder, body);
 
     // Child 0: the fork carriage with its tines, which the mast lifts.
     MeshBuilder fork;
@@ -174,13 +154,13 @@ GameObject* Forklift(Transform* holder)
     fork.AddBox(Vector3(0.0f, -0.25f, tinesTop + 0.6f), Vector3(1.2f, 0.06f, 1.2f), c.forkliftSteel);
     for (const float x : {-0.4f, 0.4f})
         fork.AddBox(Vector3(x, -1.25f, tinesTop - 0.05f), Vector3(0.12f, 2.0f, 0.1f), c.forkliftSteel);
-    GameObject* carriage = MeshPart("Pinza", forklift->transform(), fork);
+    GameObject* carriage = ItemModelParts::MeshPart("Pinza", forklift->transform(), fork);
     carriage->transform()->localPosition = Vector3(0.0f, 0.0f, kForkRestHeight);
 
     // Child 1: the print substitute, one closed solid of the forklift.
     MeshBuilder solid;
     solid.AddBox(Vector3(0.0f, 0.6f, 1.0f), Vector3(1.4f, 2.4f, 2.0f), c.forkliftBody);
-    MeshPart("PrintSubstitute", forklift->transform(), solid)->SetActive(false);
+    ItemModelParts::MeshPart("PrintSubstitute", forklift->transform(), solid)->SetActive(false);
     return forklift;
 }
 
@@ -190,7 +170,7 @@ GameObject* CarriedBlock(Transform* holder)
     MeshBuilder b;
     b.AddBox(Vector3(0.0f), SizeInPart(Math::Euler(S::kCarriedBlockEuler), S::kCarriedBlockScale, kCarriedBlockSize),
         Colours().ghost);
-    return MeshPart("ghostBlockPrefab", holder, b);
+    return ItemModelParts::MeshPart("ghostBlockPrefab", holder, b);
 }
 
 // ---- shelves: 3 m wide (x) at scale 1; the ground level 0.8 m high, an
@@ -199,17 +179,25 @@ GameObject* CarriedBlock(Transform* holder)
 
 constexpr float kUpperDrop = RackModel::heightBetweenLevels;
 
-// An end piece, 0.5 m deep along z, its outer side at -z.
-GameObject* RackEnd(Transform* holder, bool ground, const std::string& name)
+// A cross frame `depth` deep along z: a post each side (`postDepth` deep,
+// centred on `postZ`) and a beam across them at the level's top.
+GameObject* RackFrame(Transform* holder, bool ground, const std::string& name, float depth, float postZ,
+    float postWidth, float postDepth)
 {
     const Palette& c = Colours();
     MeshBuilder b;
     const float bottom = ground ? 0.0f : -kUpperDrop;
     const float top = ground ? 0.8f : 0.05f;
     for (const float x : {-1.4f, 1.4f})
-        b.AddBox(Vector3(x, (bottom + top) * 0.5f, -0.15f), Vector3(0.2f, top - bottom, 0.2f), c.rackFrame);
-    b.AddBox(Vector3(0.0f, top - 0.075f, 0.0f), Vector3(3.0f, 0.15f, 0.5f), c.rackBeam);
-    return MeshPart(name, holder, b);
+        b.AddBox(Vector3(x, (bottom + top) * 0.5f, postZ), Vector3(postWidth, top - bottom, postDepth), c.rackFrame);
+    b.AddBox(Vector3(0.0f, top - 0.075f, 0.0f), Vector3(3.0f, 0.15f, depth), c.rackBeam);
+    return ItemModelParts::MeshPart(name, holder, b);
+}
+
+// An end piece, 0.5 m deep, its posts on its outer side (-z).
+GameObject* RackEnd(Transform* holder, bool ground, const std::string& name)
+{
+    return RackFrame(holder, ground, name, 0.5f, -0.15f, 0.2f, 0.2f);
 }
 
 // A tile of 1 m per unit of its y scale: laid with its length along its
@@ -223,7 +211,7 @@ GameObject* RackTile(Transform* holder, bool ground, const std::string& name)
     for (const float x : {-1.45f, 1.45f})
         b.AddBox(Vector3(x, 0.0f, -(top - 0.075f)), Vector3(0.1f, 1.0f, 0.15f), c.rackBeam);
     b.AddBox(Vector3(0.0f, 0.0f, -(top - 0.03f)), Vector3(2.76f, 1.0f, 0.04f), c.metalFloor);
-    GameObject* tile = MeshPart(name, holder, b);
+    GameObject* tile = ItemModelParts::MeshPart(name, holder, b);
     tile->transform()->localRotation = kBlockTurn;
     return tile;
 }
@@ -231,14 +219,7 @@ GameObject* RackTile(Transform* holder, bool ground, const std::string& name)
 // A 0.2 m joint between two block places, with its pair of posts.
 GameObject* RackJoint(Transform* holder, bool ground, const std::string& name)
 {
-    const Palette& c = Colours();
-    MeshBuilder b;
-    const float bottom = ground ? 0.0f : -kUpperDrop;
-    const float top = ground ? 0.8f : 0.05f;
-    for (const float x : {-1.4f, 1.4f})
-        b.AddBox(Vector3(x, (bottom + top) * 0.5f, 0.0f), Vector3(0.15f, top - bottom, 0.2f), c.rackFrame);
-    b.AddBox(Vector3(0.0f, top - 0.075f, 0.0f), Vector3(3.0f, 0.15f, 0.2f), c.rackBeam);
-    return MeshPart(name, holder, b);
+    return RackFrame(holder, ground, name, 0.2f, 0.0f, 0.15f, 0.2f);
 }
 
 void AddShelves(RackModel* rack, Transform* holder)
@@ -262,7 +243,7 @@ GameObject* RackCover(Transform* holder)
 {
     MeshBuilder b;
     b.AddBox(Vector3(0.0f, 0.0f, 0.5f), Vector3(1.0f), Colours().cover);
-    GameObject* cover = MeshPart("cubierta", holder, b);
+    GameObject* cover = ItemModelParts::MeshPart("cubierta", holder, b);
     cover->transform()->localRotation = Math::Euler(270.0f, 0.0f, 0.0f);
     cover->AddComponent<BoxCollider>(Vector3(0.0f, 0.0f, 0.5f), Vector3(1.0f));
     return cover;
@@ -277,7 +258,7 @@ GameObject* WheelSet(Transform* holder)
     b.AddBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(6.3f, 0.1f, 0.2f), c.forkliftSteel);
     for (const float x : {-2.8f, 2.8f})
         b.AddCylinder(Vector3(x, 0.3f, 0.0f), 0.4f, 0.12f, c.forkliftSteel, Math::Euler(90.0f, 0.0f, 0.0f), 12);
-    return MeshPart("ruedas", holder, b);
+    return ItemModelParts::MeshPart("ruedas", holder, b);
 }
 
 } // namespace
@@ -286,7 +267,7 @@ GameObject* BuildRackModel(Transform* parent)
 {
     GameObject* root = nullptr;
     auto* info = ModelRoot<Item_Info_Rack>(root, ::ItemType::RACK, parent);
-    AddShelves(info, TemplateHolder(root->name, parent));
+    AddShelves(info, ItemModelParts::TemplateHolder(root->name, parent));
     info->ApplyParameters();
     return root;
 }
@@ -296,7 +277,7 @@ GameObject* BuildRackMovilModel(Transform* parent)
     const Palette& c = Colours();
     GameObject* root = nullptr;
     auto* info = ModelRoot<Item_Info_RackMovil>(root, ::ItemType::RACK_MOVIL, parent);
-    Transform* holder = TemplateHolder(root->name, parent);
+    Transform* holder = ItemModelParts::TemplateHolder(root->name, parent);
     AddShelves(info, holder);
     info->cubierta = RackCover(holder);
     info->ruedas = WheelSet(holder);
@@ -311,7 +292,7 @@ GameObject* BuildBloqueModel(Transform* parent)
     const Palette& c = Colours();
     GameObject* root = nullptr;
     auto* info = ModelRoot<Item_Info_Bloque>(root, ::ItemType::BLOQUE, parent);
-    info->bloque = FoamBlock(TemplateHolder(root->name, parent));
+    info->bloque = FoamBlock(ItemModelParts::TemplateHolder(root->name, parent));
     info->fixedBlockMaterials = c.blockBodies;
     info->scalableBlockMaterials = c.blockFaces;
     info->ApplyParameters();
@@ -322,7 +303,7 @@ GameObject* BuildRollosModel(Transform* parent)
 {
     GameObject* root = nullptr;
     auto* info = ModelRoot<Item_Info_Rollos>(root, ::ItemType::ROLLOS, parent);
-    info->rolloPrefab = FoamRoll(TemplateHolder(root->name, parent));
+    info->rolloPrefab = FoamRoll(ItemModelParts::TemplateHolder(root->name, parent));
     info->rollosMaterials = Colours().rolls;
     info->ApplyParameters();
     return root;
@@ -332,7 +313,7 @@ GameObject* BuildAlmacenBloqueCortoModel(Transform* parent)
 {
     GameObject* root = nullptr;
     auto* info = ModelRoot<Item_Info_Almacen_BloqueCorto>(root, ::ItemType::ALMACEN_BLOQUE_CORTO, parent);
-    Transform* holder = TemplateHolder(root->name, parent);
+    Transform* holder = ItemModelParts::TemplateHolder(root->name, parent);
     info->blockPrefab = BuildBloqueModel(holder);
     info->shadowFloor = Colours().floor;
     info->carretillaPrefab = Forklift(holder);
@@ -345,7 +326,7 @@ GameObject* BuildAlmacenRollosModel(Transform* parent)
 {
     GameObject* root = nullptr;
     auto* info = ModelRoot<Item_Info_Almacen_Rollos>(root, ::ItemType::ALMACEN_ROLLOS, parent);
-    info->rollosPrefab = BuildRollosModel(TemplateHolder(root->name, parent));
+    info->rollosPrefab = BuildRollosModel(ItemModelParts::TemplateHolder(root->name, parent));
     info->shadowFloor = Colours().floor;
     info->ApplyParameters();
     return root;
