@@ -165,11 +165,23 @@ GameObject* Mattress(Transform* holder)
 }
 
 template <class Info>
-Info* TileConveyorRoot(GameObject*& root, ::ItemType type, Transform* parent)
+Info* ModelRoot(GameObject*& root, ::ItemType type, Transform* parent)
 {
     const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
     root = GameObject::Create(entry.defaultName, parent);
     return ItemModelRegistry::AddRoot<Info>(root, entry);
+}
+
+// A tile conveyor's model: its root, its templates beside it (set by
+// `templates`), and its pieces built at the catalogue length.
+template <class Info, class Templates>
+GameObject* TileConveyorModel(::ItemType type, Transform* parent, Templates templates)
+{
+    GameObject* root = nullptr;
+    Info* info = ModelRoot<Info>(root, type, parent);
+    templates(info, TemplateHolder(root->name, parent));
+    info->ApplyParameters();
+    return root;
 }
 
 // ---- the exit conveyor (its pose at rest; the catalogue's box is its
@@ -200,43 +212,34 @@ void AddUprightBox(MeshBuilder& b, const Quaternion& frame, const Vector3& cente
 
 GameObject* BuildTransportadorModel(Transform* parent)
 {
-    GameObject* root = nullptr;
-    auto* info = TileConveyorRoot<Item_Info_Transportador>(root, ::ItemType::TRANSPORTADOR, parent);
-    Transform* holder = TemplateHolder(root->name, parent);
-    info->baseEsquina = EndPiece(holder, Top::CHAIN);
-    info->baseTile = Tile(holder, Top::CHAIN);
-    info->ApplyParameters();
-    return root;
+    return TileConveyorModel<Item_Info_Transportador>(::ItemType::TRANSPORTADOR, parent, [](Item_Info_Transportador* info, Transform* holder) {
+        info->baseEsquina = EndPiece(holder, Top::CHAIN);
+        info->baseTile = Tile(holder, Top::CHAIN);
+    });
 }
 
 GameObject* BuildRollerConveyorModel(Transform* parent)
 {
-    GameObject* root = nullptr;
-    auto* info = TileConveyorRoot<Item_Info_RollerConveyor>(root, ::ItemType::ROLLER_CONVEYOR, parent);
-    Transform* holder = TemplateHolder(root->name, parent);
-    info->baseEsquina = EndPiece(holder, Top::ROLLERS);
-    info->baseTile = Tile(holder, Top::ROLLERS);
-    info->ApplyParameters();
-    return root;
+    return TileConveyorModel<Item_Info_RollerConveyor>(::ItemType::ROLLER_CONVEYOR, parent, [](Item_Info_RollerConveyor* info, Transform* holder) {
+        info->baseEsquina = EndPiece(holder, Top::ROLLERS);
+        info->baseTile = Tile(holder, Top::ROLLERS);
+    });
 }
 
 GameObject* BuildCVColchonesModel(Transform* parent)
 {
-    GameObject* root = nullptr;
-    auto* info = TileConveyorRoot<Item_Info_CVColchones>(root, ::ItemType::CV_COLCHONES, parent);
-    Transform* holder = TemplateHolder(root->name, parent);
-    info->baseEsquina = EndPiece(holder, Top::BELT);
-    info->baseTile = BeltTile(holder);
-    info->matressPrefab = Mattress(holder);
-    info->ApplyParameters();
-    return root;
+    return TileConveyorModel<Item_Info_CVColchones>(::ItemType::CV_COLCHONES, parent, [](Item_Info_CVColchones* info, Transform* holder) {
+        info->baseEsquina = EndPiece(holder, Top::BELT);
+        info->baseTile = BeltTile(holder);
+        info->matressPrefab = Mattress(holder);
+    });
 }
 
 GameObject* BuildTransportadorSalidaModel(Transform* parent)
 {
     const Palette& c = Colours();
     GameObject* root = nullptr;
-    auto* info = TileConveyorRoot<Item_Info_TransportadorSalida>(root, ::ItemType::TRANSPORTADOR_SALIDA_ESPUMACION, parent);
+    auto* info = ModelRoot<Item_Info_TransportadorSalida>(root, ::ItemType::TRANSPORTADOR_SALIDA_ESPUMACION, parent);
     const Quaternion frame = PlatformFrame();
 
     // Child 0: the hinge frame; its child 0 is the platform.

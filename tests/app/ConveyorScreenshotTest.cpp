@@ -129,13 +129,7 @@ TEST_F(ConveyorScreenshotTest, FourConveyorsPlacedPlayedSavedAndFoundAgainDrawnA
     ASSERT_TRUE(RunUntil([] { return Shown("SavingText") == nullptr; }, 3.0f));
 
     // Exit, then Edit on the row: the same kinds, poses and lengths.
-    Click("ExitButton");
-    ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
-    GameObject* edit = EditButtonOfRow("Planta Este");
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(RunUntilReached(edit, 5.0f));
-    ClickAt(CentreOf(edit));
-    ASSERT_TRUE(RunUntilTheEditorOpens());
+    ASSERT_NO_FATAL_FAILURE(ExitAndEditAgain("Planta Este"));
     Run(1.0f);
     items = GeneralManager::Instance()->itemManager.get();
     ASSERT_EQ(items->itemDictionary.Count(), placed.size());

@@ -49,14 +49,7 @@ TEST_F(EditorScreenshotTest, ExitReturnsToTheListAndEditReopensTheLayout)
     GeneralManager* m = AddAndLayOut();
     ASSERT_NE(m, nullptr);
     // Exit: the edit list again; Edit on the row opens the layout without the panel.
-    ClickAt(CentreOf(Shown("ExitButton")));
-    ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
-    GameObject* edit = EditButtonOfRow("Planta Este");
-    ASSERT_NE(edit, nullptr);
-    // The loading screen fades out first.
-    ASSERT_TRUE(RunUntilReached(edit, 5.0f));
-    ClickAt(CentreOf(edit));
-    ASSERT_TRUE(RunUntilTheEditorOpens());
+    ASSERT_NO_FATAL_FAILURE(ExitAndEditAgain("Planta Este"));
     Run(0.5f);
     m = GeneralManager::Instance();
     EXPECT_FALSE(m->settingsPanel->activeInHierarchy());

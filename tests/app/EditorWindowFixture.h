@@ -79,6 +79,20 @@ protected:
     {
         return RunUntil([&] { return SceneManager::GetActiveScene().name() == editorScene && GeneralManager::Instance(); }, 10.0f);
     }
+    // From the editor: Exit, then Edit on the row labelled `label` once the
+    // list is back; runs until the editor is open again (a failure when a
+    // step does not come).
+    void ExitAndEditAgain(const std::string& label)
+    {
+        ClickAt(CentreOf(Shown("ExitButton")));
+        ASSERT_TRUE(RunUntilTheListShows(label));
+        GameObject* edit = EditButtonOfRow(label);
+        ASSERT_NE(edit, nullptr);
+        // The loading screen fades out first.
+        ASSERT_TRUE(RunUntilReached(edit, 5.0f));
+        ClickAt(CentreOf(edit));
+        ASSERT_TRUE(RunUntilTheEditorOpens());
+    }
 
 private:
     void Walk(GeneralManager*& result)

@@ -122,13 +122,7 @@ TEST_F(PlacementScreenshotTest, ThreeItemsPlacedMeasuredCoveredPlayedAndSavedCom
         placed.push_back(entry.item->transform()->position());
 
     // Exit, then Edit on the row: the three items where they were dropped.
-    Click("ExitButton");
-    ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
-    GameObject* edit = EditButtonOfRow("Planta Este");
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(RunUntilReached(edit, 5.0f));
-    ClickAt(CentreOf(edit));
-    ASSERT_TRUE(RunUntilTheEditorOpens());
+    ASSERT_NO_FATAL_FAILURE(ExitAndEditAgain("Planta Este"));
     Run(1.0f);
     m = GeneralManager::Instance();
     items = m->itemManager.get();
