@@ -83,13 +83,7 @@ TEST_F(StorageWindowTest, StoresAndStacksPlacedSavedAndFoundAgainWithEachCellOnc
     PressWithCtrl(KeyCode::S);
     ASSERT_TRUE(RunUntil([] { return Shown("SavingText") == nullptr; }, 3.0f));
 
-    Click("ExitButton");
-    ASSERT_TRUE(RunUntilTheListShows("Planta Este"));
-    GameObject* edit = EditButtonOfRow("Planta Este");
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(RunUntilReached(edit, 5.0f));
-    ClickAt(CentreOf(edit));
-    ASSERT_TRUE(RunUntilTheEditorOpens());
+    ASSERT_NO_FATAL_FAILURE(ExitAndEditAgain("Planta Este"));
     Run(1.0f);
     items = GeneralManager::Instance()->itemManager.get();
     EXPECT_EQ(items->itemDictionary.Count(), count);
