@@ -8,6 +8,7 @@
 #include "equipment/print/PrintItemModels.h"
 #include "equipment/site/SiteModels.h"
 #include "equipment/stations/StationModels.h"
+#include "equipment/storage/StorageItemModels.h"
 #include "services/hub/Managers.h"
 #include "services/hub/SceneNames.h"
 #include "services/startup/InitializeApplication.h"
@@ -27,6 +28,7 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     FoamMachineModels::Register();
     StationModels::Register();
     SiteModels::Register();
+    RegisterStorageItemModels();
     const bool viewer = commandLine.viewer;
     SceneManager::RegisterScene(kStartSceneName, [viewer] {
         GameObject::Create("StartingBehaviour")->AddComponent<StartingBehaviour>()->viewerEdition = viewer;

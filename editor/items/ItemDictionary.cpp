@@ -23,6 +23,33 @@ bool ItemDictionary::Remove(std::string_view key)
     return true;
 }
 
+std::size_t ItemDictionary::RemoveAll(const std::vector<std::string>& keys)
+{
+    std::vector<bool> doomed(_entries.size(), false);
+    std::size_t removed = 0;
+    for (const std::string& key : keys) {
+        auto found = _index.find(key);
+        if (found == _index.end())
+            continue;
+        doomed[found->second] = true;
+        _index.erase(found);
+        ++removed;
+    }
+    if (removed == 0)
+        return 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (doomed[i])
+            continue;
+        if (kept != i)
+            _entries[kept] = std::move(_entries[i]);
+        _index[_entries[kept].key] = kept;
+        ++kept;
+    }
+    _entries.resize(kept);
+    return removed;
+}
+
 GameObject* ItemDictionary::Get(std::string_view key) const
 {
     auto found = _index.find(std::string(key));

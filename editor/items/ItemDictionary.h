@@ -23,6 +23,10 @@ public:
     bool Add(const std::string& key, GameObject* item);
     // Removes the entry of `key`; false when there is none.
     bool Remove(std::string_view key);
+    // Removes the entries of all `keys` in one pass, keeping the order of
+    // the others (a store's thousand child stacks go at once, not one
+    // re-indexing each); returns how many there were.
+    std::size_t RemoveAll(const std::vector<std::string>& keys);
     bool ContainsKey(std::string_view key) const { return _index.find(std::string(key)) != _index.end(); }
     // The item of `key`, or null.
     GameObject* Get(std::string_view key) const;

@@ -119,8 +119,7 @@ std::vector<std::string> Item_Info::DeleteChildObjects(ItemDictionary* tablePtr)
             children.push_back(item);
         }
     }
-    for (const std::string& key : removed)
-        table.Remove(key);
+    table.RemoveAll(removed);
     for (GameObject* child : children)
         Destroy(child);
     return removed;

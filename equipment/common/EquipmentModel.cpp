@@ -53,6 +53,7 @@ void EquipmentModel::Rebuild(const SceneContext& scene)
     // 2.
     ClearGeneratedParts();
     // 3. Outside the editor and the viewer the previous layout values stay.
+    _layout.kind = scene.kind;
     if (scene.reads()) {
         _layout.blockLength = scene.blockLength;
         _layout.blocksPerRack = scene.blocksPerRack;

@@ -162,7 +162,8 @@ protected:
     Protocol _protocol;
     CoverSwitches _covers;
     FollowMemory _follow;
-    // The layout settings of the last rebuild that read a scene.
+    // The layout settings of the last rebuild that read a scene; its kind is
+    // the scene of the current rebuild (NONE when it reads nothing).
     SceneContext _layout;
 
 private:

@@ -21,6 +21,15 @@ public:
     static constexpr std::int32_t kBlockLength = 200;
     // A colour channel of a tinted kind (the trucks): 0 to 255.
     static constexpr std::int32_t kColourChannel = 255;
+    // Rows and columns of a store's grid.
+    static constexpr std::int32_t kStoreCells = 40;
+    // Blocks in a stack (a block stack's levels, a store's stack height).
+    static constexpr std::int32_t kStackHeight = 20;
+    // Rack rows, blocks per rack, rack levels and a mobile rack's row pairs.
+    static constexpr std::int32_t kRackRows = 40;
+    static constexpr std::int32_t kBlocksPerRack = 10;
+    static constexpr std::int32_t kRackLevels = 20;
+    static constexpr std::int32_t kRowPairs = 20;
 
     // `value` within [0, cap]; a value outside is logged naming `item` and
     // `what`, and the nearer bound returned.

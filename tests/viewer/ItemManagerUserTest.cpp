@@ -90,8 +90,9 @@ TEST_F(ViewerItemsTest, StoredItemsOpenAtTheirWorldPosesTopLevelAndBadOnesAreSki
     SaveData d = Layout(60, 40);
     d.rackLevels = 4;
     // A crane hall with two stored child blocks, a block with a zero stacks
-    // parameter, a rack with a short parameter array, an unknown kind, and a
-    // model that refuses its values.
+    // parameter, a rack with a short parameter array (its model reads the
+    // missing values as 0), an unknown kind, and a model that refuses its
+    // values.
     d.itemSaveDictionary.Add(Guid(1), MakeItem(Guid(1), "", ItemType::GRUA_BI_APOYADA, {0, 20, 0}, {5, 0, -3}, {0, 90, 0}));
     d.itemSaveDictionary.Add(Guid(2), MakeItem(Guid(2), Guid(1), ItemType::BLOQUE, {2, 12}, {6.5f, 0.25f, -1}, {10, 30, 5}));
     d.itemSaveDictionary.Add(Guid(3), MakeItem(Guid(3), Guid(1), ItemType::BLOQUE, {0, 12}, {3, 0, -4}, {0, 270, 0}));
@@ -102,8 +103,8 @@ TEST_F(ViewerItemsTest, StoredItemsOpenAtTheirWorldPosesTopLevelAndBadOnesAreSki
     LogCapture log;
     ItemManagerUser& items = OpenItems(d);
 
-    EXPECT_EQ(items.ItemDictionary().Count(), 4u);
-    for (int skipped : {4, 5, 6}) {
+    EXPECT_EQ(items.ItemDictionary().Count(), 5u);
+    for (int skipped : {5, 6}) {
         EXPECT_EQ(Spawned(items, skipped), nullptr);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "Stored item " + Guid(skipped) + " is not shown")) << skipped;
     }
