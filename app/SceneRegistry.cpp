@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "equipment/conveyors/ConveyorItemModels.h"
+#include "equipment/halls/HallItemModels.h"
 #include "equipment/print/PrintItemModels.h"
 #include "services/hub/Managers.h"
 #include "services/hub/SceneNames.h"
@@ -21,6 +22,7 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     // The editor's item models of the equipment kinds built so far.
     RegisterPrintItemModels();
     RegisterConveyorItemModels();
+    RegisterHallItemModels();
     const bool viewer = commandLine.viewer;
     SceneManager::RegisterScene(kStartSceneName, [viewer] {
         GameObject::Create("StartingBehaviour")->AddComponent<StartingBehaviour>()->viewerEdition = viewer;

@@ -19,6 +19,9 @@ public:
     // Block lengths in metres: the largest block length the layout settings
     // accept (also when a layout record's settings exceed it).
     static constexpr std::int32_t kBlockLength = 200;
+    // Stack levels a crane hall works over: its bridge stands 1.2 m higher
+    // for each.
+    static constexpr std::int32_t kStackLevels = 20;
 
     // `value` within [0, cap]; a value outside is logged naming `item` and
     // `what`, and the nearer bound returned.
