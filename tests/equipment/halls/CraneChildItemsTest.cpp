@@ -10,8 +10,8 @@ namespace {
 
 class CraneChildItemsTest : public HallFixture {
 protected:
-    // The crane's child items, as the item table holds them.
-    std::vector<Item_Info*> Stacks(const Item_Info_Grua* crane, const ItemDictionary& table)
+    // The crane's child items standing under it now.
+    static std::vector<Item_Info*> Stacks(const Item_Info_Grua* crane)
     {
         std::vector<Item_Info*> out;
         const Transform* root = crane->transform();
@@ -21,7 +21,6 @@ protected:
             if (info && child->activeSelf())
                 out.push_back(info);
         }
-        (void)table;
         return out;
     }
     static std::vector<float> Xs(const std::vector<Item_Info*>& stacks)
@@ -51,7 +50,7 @@ TEST_F(CraneChildItemsTest, StacksStand2Point9MetresApartAcrossTheSpanSteppedInF
             SCOPED_TRACE(c.span);
             auto* crane = Place<Item_Info_Grua>(build, {2, c.span, 12, 0});
             crane->CreateChildObjects(editor.Context());
-            const std::vector<Item_Info*> stacks = Stacks(crane, editor.table);
+            const std::vector<Item_Info*> stacks = Stacks(crane);
             const std::vector<float> xs = Xs(stacks);
             ASSERT_EQ(xs.size(), c.xs.size());
             for (std::size_t i = 0; i < xs.size(); ++i)
@@ -74,26 +73,26 @@ TEST_F(CraneChildItemsTest, ASecondCallReplacesTheStacksAndARebuildLeavesThemWhe
     auto* crane = Place<Item_Info_Grua_Biapoyada>(BuildGruaBiapoyadaModel, {2, 20, 12, 0});
     crane->CreateChildObjects(editor.Context());
     const std::size_t afterFirst = editor.table.Count();
-    const std::vector<Item_Info*> first = Stacks(crane, editor.table);
+    const std::vector<Item_Info*> first = Stacks(crane);
     crane->CreateChildObjects(editor.Context());
     EXPECT_EQ(editor.table.Count(), afterFirst);
     for (Item_Info* old : first)
         EXPECT_EQ(editor.table.Get(old->ItemGUID()), nullptr);
     Frame();
-    const std::vector<Item_Info*> second = Stacks(crane, editor.table);
+    const std::vector<Item_Info*> second = Stacks(crane);
     ASSERT_EQ(second.size(), 5u);
 
     // A rebuild at a new span keeps them, where they were.
     Give(crane, {2, 30, 12, 0});
     Frame();
-    const std::vector<Item_Info*> kept = Stacks(crane, editor.table);
+    const std::vector<Item_Info*> kept = Stacks(crane);
     EXPECT_EQ(kept, second);
     EXPECT_NEAR(kept.front()->transform()->localPosition.x, -7.1f, 1e-4f);
     // Until the edit is confirmed: then they are laid anew over the new span.
     crane->CreateChildObjects(editor.Context());
     Frame();
-    EXPECT_EQ(Stacks(crane, editor.table).size(), 9u);
-    EXPECT_NEAR(Stacks(crane, editor.table).front()->transform()->localPosition.x, -12.1f, 1e-4f);
+    EXPECT_EQ(Stacks(crane).size(), 9u);
+    EXPECT_NEAR(Stacks(crane).front()->transform()->localPosition.x, -12.1f, 1e-4f);
 }
 
 TEST_F(CraneChildItemsTest, TheGhostMakesItsStacksOutsideTheTableAndTheViewerNone)
@@ -102,13 +101,13 @@ TEST_F(CraneChildItemsTest, TheGhostMakesItsStacksOutsideTheTableAndTheViewerNon
     ghost->CreateChildObjects(editor.Context());
     ghost->CreateChildObjects(editor.Context());
     Frame();
-    EXPECT_EQ(Stacks(ghost, editor.table).size(), 5u);
+    EXPECT_EQ(Stacks(ghost).size(), 5u);
     EXPECT_EQ(editor.table.Count(), 0u);
 
     FakeItemScene viewer(ItemScene::Kind::VIEWER, 12.0f, 3.0f, Visibility::VISIBLE);
     auto* shown = Place<Item_Info_Grua_Colgada>(BuildGruaColgadaModel, {2, 20, 12, 0});
     shown->CreateChildObjects(viewer.Context());
-    EXPECT_TRUE(Stacks(shown, viewer.table).empty());
+    EXPECT_TRUE(Stacks(shown).empty());
     EXPECT_EQ(viewer.table.Count(), 0u);
 }
 
@@ -120,5 +119,5 @@ TEST_F(CraneChildItemsTest, DeletingTheCranesChildItemsTakesThemOutOfTheTable)
     EXPECT_EQ(crane->DeleteChildObjects(&editor.table).size(), 5u);
     EXPECT_EQ(editor.table.Count(), 0u);
     Frame();
-    EXPECT_TRUE(Stacks(crane, editor.table).empty());
+    EXPECT_TRUE(Stacks(crane).empty());
 }

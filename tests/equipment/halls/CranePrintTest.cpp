@@ -1,63 +1,17 @@
-#include "editor/print/STL.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "equipment/halls/Item_Info_Grua_Biapoyada.h"
 #include "equipment/halls/Item_Info_Grua_Colgada.h"
 #include "equipment/halls/Item_Info_Grua_Monoviga.h"
-#include "equipment/common/PrintSwap.h"
-#include "tests/editor/print/StlReadBack.h"
 #include "tests/equipment/halls/HallFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <random>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 class CranePrintTest : public HallFixture {
 protected:
-    void SetUp() override
-    {
-        HallFixture::SetUp();
-        std::random_device random;
-        _dir = fs::temp_directory_path() / ("crane-print-" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(_dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(_dir, ignored);
-        HallFixture::TearDown();
-    }
-    bool Ignored(const GameObject* o) const
-    {
-        return std::any_of(editor.ignoreList.begin(), editor.ignoreList.end(),
-                           [o](const Ref<GameObject>& i) { return i.get() == o; });
-    }
-    // Each drawn object the export would write, through the real STL
-    // writer: closed and facing outward.
-    void ExpectEachPrintedSolidClosed(GameObject* root)
-    {
-        int files = 0;
-        for (MeshFilter* filter : root->GetComponentsInChildren<MeshFilter>()) {
-            GameObject* part = filter->gameObject();
-            const Renderer* renderer = part->GetComponent<Renderer>();
-            if (Ignored(part) || !renderer || !PrintSwap::IsActiveRenderer(*renderer))
-                continue;
-            SCOPED_TRACE(part->name);
-            const fs::path file = _dir / (std::to_string(files++) + ".stl");
-            ASSERT_TRUE(STL::Export({part}, file, false));
-            const StlReadBack stl = StlReadBack::Read(file);
-            ASSERT_GT(stl.count, 0u);
-            EXPECT_EQ(stl.UnpairedEdges(), 0);
-            EXPECT_GT(stl.SignedVolume(), 0.0);
-        }
-        EXPECT_GT(files, 0);
-    }
     static void ExpectSolid(const Ref<GameObject>& solid, const Transform* root, const Vector3& at, const Vector3& scale)
     {
         ASSERT_NE(solid.get(), nullptr);
@@ -67,8 +21,6 @@ protected:
         EXPECT_EQ(solid->transform()->localRotation, Quaternion(1, 0, 0, 0));
         EXPECT_EQ(solid->GetComponent<Collider>(), nullptr);
     }
-
-    fs::path _dir;
 };
 
 struct Kind {
@@ -115,7 +67,7 @@ TEST_F(CranePrintTest, EachKindPrintsItsHallBlockOrItsSupportAndRunwayWalls)
                     EXPECT_EQ(c->printRailWall2.get(), nullptr);
                 }
             }
-            ExpectEachPrintedSolidClosed(c->gameObject());
+            EXPECT_GT(ExpectEachPrintedSolidClosed(c->gameObject()), 0);
 
             std::vector<GameObject*> solids;
             for (const Ref<GameObject>* s : {&c->printBuildingCube, &c->craneSupportcube, &c->printRailWall1, &c->printRailWall2})
@@ -137,6 +89,6 @@ TEST_F(CranePrintTest, TheHungCranesTwoGrippersPrintClosed)
 {
     auto* c = Place<Item_Info_Grua_Colgada>(BuildGruaColgadaModel, {2, 20, 13, 1});
     c->ModifyGeometryForPrint();
-    ExpectEachPrintedSolidClosed(c->gameObject());
+    EXPECT_GT(ExpectEachPrintedSolidClosed(c->gameObject()), 0);
     c->ResetGeometryToNormal();
 }

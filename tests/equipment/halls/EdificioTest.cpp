@@ -1,21 +1,14 @@
-#include "editor/print/STL.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layers.h"
 #include "equipment/halls/Item_Info_Edificio.h"
-#include "tests/editor/print/StlReadBack.h"
 #include "tests/equipment/halls/HallFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <random>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -185,9 +178,6 @@ TEST_F(EdificioTest, OutOfRangeSizesBuildADegenerateHallAndAreLogged)
 
 TEST_F(EdificioTest, PrintWithCoversAddsTheBlockWithoutLeavesOutTheWholeBuilding)
 {
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() / ("hall-print-" + std::to_string(random()));
-    fs::create_directories(dir);
     Item_Info_Edificio* b = Building(30, 12, 8);
 
     b->PrintCover(true);
@@ -200,17 +190,7 @@ TEST_F(EdificioTest, PrintWithCoversAddsTheBlockWithoutLeavesOutTheWholeBuilding
     EXPECT_EQ(b->printcube->transform()->localScale, Vector3(30.0f, 8.0f, 12.0f));
     EXPECT_EQ(b->printcube->GetComponent<Collider>(), nullptr);
     // Every solid the file would hold is closed and faces outward.
-    int files = 0;
-    for (MeshFilter* filter : b->gameObject()->GetComponentsInChildren<MeshFilter>()) {
-        SCOPED_TRACE(filter->gameObject()->name);
-        const fs::path file = dir / (std::to_string(files++) + ".stl");
-        ASSERT_TRUE(STL::Export({filter->gameObject()}, file, false));
-        const StlReadBack stl = StlReadBack::Read(file);
-        ASSERT_GT(stl.count, 0u);
-        EXPECT_EQ(stl.UnpairedEdges(), 0);
-        EXPECT_GT(stl.SignedVolume(), 0.0);
-    }
-    EXPECT_EQ(files, 3 + 4 + 6 + 1);
+    EXPECT_EQ(ExpectEachPrintedSolidClosed(b->gameObject()), 3 + 4 + 6 + 1);
     b->ResetGeometryToNormal();
     EXPECT_EQ(b->printcube.get(), nullptr);
 
@@ -220,9 +200,6 @@ TEST_F(EdificioTest, PrintWithCoversAddsTheBlockWithoutLeavesOutTheWholeBuilding
     EXPECT_EQ(b->printcube.get(), nullptr);
     EXPECT_EQ(editor.ignoreList.size(), b->covers().size());
     for (const Ref<GameObject>& cover : b->covers())
-        EXPECT_TRUE(std::any_of(editor.ignoreList.begin(), editor.ignoreList.end(),
-            [&](const Ref<GameObject>& o) { return o.get() == cover.get(); })) << cover->name;
+        EXPECT_TRUE(Ignored(cover.get())) << cover->name;
     b->ResetGeometryToNormal();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
