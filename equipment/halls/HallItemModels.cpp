@@ -1,12 +1,12 @@
 #include "equipment/halls/HallItemModels.h"
 
-#include "editor/items/ItemCatalogue.h"
 #include "editor/items/ItemModelRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
+#include "equipment/common/ItemModelParts.h"
 #include "equipment/halls/Item_Info_Edificio.h"
 #include "equipment/halls/Item_Info_Grua_Biapoyada.h"
 #include "equipment/halls/Item_Info_Grua_Colgada.h"
@@ -19,51 +19,20 @@ namespace {
 
 using MaterialPtr = std::shared_ptr<Material>;
 
-MaterialPtr Paint(const char* name, Color color, bool transparent = false)
-{
-    auto m = std::make_shared<Material>(name);
-    m->color = color;
-    m->SetTransparent(transparent);
-    return m;
-}
-
 // The halls' shared materials.
 struct Palette {
-    MaterialPtr roof = Paint("HallRoof", Color(0.62f, 0.66f, 0.70f));
-    MaterialPtr fascia = Paint("HallFascia", Color(0.45f, 0.48f, 0.52f));
-    MaterialPtr glass = Paint("HallTransparent", Color(0.75f, 0.85f, 0.95f, 0.25f), true);
-    MaterialPtr crane = Paint("CraneYellow", Color(0.96f, 0.74f, 0.08f));
-    MaterialPtr craneDark = Paint("CraneSteel", Color(0.28f, 0.29f, 0.31f));
-    MaterialPtr cabinet = Paint("CraneCabinet", Color(0.85f, 0.86f, 0.88f));
-    MaterialPtr ghost = Paint("GhostBlock", Color(0.97f, 0.90f, 0.62f, 0.6f), true);
+    MaterialPtr roof = ItemModelParts::Paint("HallRoof", Color(0.62f, 0.66f, 0.70f));
+    MaterialPtr fascia = ItemModelParts::Paint("HallFascia", Color(0.45f, 0.48f, 0.52f));
+    MaterialPtr glass = ItemModelParts::Paint("HallTransparent", Color(0.75f, 0.85f, 0.95f, 0.25f), true);
+    MaterialPtr crane = ItemModelParts::Paint("CraneYellow", Color(0.96f, 0.74f, 0.08f));
+    MaterialPtr craneDark = ItemModelParts::Paint("CraneSteel", Color(0.28f, 0.29f, 0.31f));
+    MaterialPtr cabinet = ItemModelParts::Paint("CraneCabinet", Color(0.85f, 0.86f, 0.88f));
+    MaterialPtr ghost = ItemModelParts::Paint("GhostBlock", Color(0.97f, 0.90f, 0.62f, 0.6f), true);
 };
 const Palette& Colours()
 {
     static const Palette palette;
     return palette;
-}
-
-GameObject* MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh)
-{
-    GameObject* part = GameObject::Create(name, parent);
-    mesh.ApplyTo(part, name);
-    part->layer = Layers::NameToLayer("Item");
-    return part;
-}
-
-Transform* TemplateHolder(const std::string& modelName, Transform* parent)
-{
-    GameObject* holder = GameObject::Create(modelName + " templates", parent);
-    holder->SetActive(false);
-    return holder->transform();
-}
-
-template <class Info>
-Info* ModelRoot(GameObject*& root, ::ItemType type, Transform* parent)
-{
-    const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
-    root = GameObject::Create(entry.defaultName, parent);
-    return ItemModelRegistry::AddRoot<Info>(root, entry);
 }
 
 // ---- roof pieces: x along the hall (scaled by D), y thin (scaled by
@@ -74,11 +43,11 @@ void AddRoof(HallModel* info, Transform* holder)
     const Palette& c = Colours();
     MeshBuilder top;
     top.AddBox(Vector3(0.0f, 0.05f, 0.0f), Vector3(1.0f, 0.1f, 1.0f), c.roof);
-    info->tejadoCubierta = MeshPart("tejadoCubierta", holder, top);
+    info->tejadoCubierta = ItemModelParts::MeshPart("tejadoCubierta", holder, top);
     // A fascia along the edge, outward towards +z.
     MeshBuilder side;
     side.AddBox(Vector3(0.0f, -0.05f, 0.1f), Vector3(1.0f, 0.2f, 0.2f), c.fascia);
-    info->tejadoLateral = MeshPart("tejadoLateral", holder, side);
+    info->tejadoLateral = ItemModelParts::MeshPart("tejadoLateral", holder, side);
     info->transparentMaterial = c.glass;
 }
 
@@ -95,7 +64,7 @@ GameObject* PinzaEsquina(Transform* holder)
     for (const float x : {-1.3f, 1.3f})
         b.AddBox(Vector3(x, -1.55f, -0.75f), Vector3(0.1f, 0.7f, 1.2f), c.craneDark);
     b.AddBox(Vector3(0.0f, -0.45f, -0.75f), Vector3(0.2f, 0.9f, 0.2f), c.craneDark);
-    return MeshPart("pinzaEsquina", holder, b);
+    return ItemModelParts::MeshPart("pinzaEsquina", holder, b);
 }
 
 // A metre of the clamp beam.
@@ -103,7 +72,7 @@ GameObject* PinzaTile(Transform* holder)
 {
     MeshBuilder b;
     b.AddBox(Vector3(0.0f, -1.05f, 0.0f), Vector3(2.7f, 0.3f, 1.0f), Colours().crane);
-    return MeshPart("pinzaTile", holder, b);
+    return ItemModelParts::MeshPart("pinzaTile", holder, b);
 }
 
 void AddGripper(Item_Info_Grua* info, Transform* holder)
@@ -122,7 +91,7 @@ GameObject* BiapoyadaEsquina(Transform* holder)
     for (const float x : {-0.45f, 0.45f})
         b.AddBox(Vector3(x, 0.15f, -2.0f), Vector3(0.3f, 0.3f, 4.0f), c.crane);
     b.AddBox(Vector3(0.0f, -0.075f, -3.9f), Vector3(2.6f, 0.15f, 0.6f), c.craneDark);
-    return MeshPart("gruaEsquina", holder, b);
+    return ItemModelParts::MeshPart("gruaEsquina", holder, b);
 }
 
 // The middle of the two girders, long along its own y axis, which the
@@ -132,7 +101,7 @@ GameObject* BiapoyadaTile(Transform* holder)
     MeshBuilder b;
     for (const float x : {-0.45f, 0.45f})
         b.AddBox(Vector3(x, 0.0f, -0.3f), Vector3(0.3f, 1.0f, 0.6f), Colours().crane);
-    GameObject* tile = MeshPart("gruaTile", holder, b);
+    GameObject* tile = ItemModelParts::MeshPart("gruaTile", holder, b);
     tile->transform()->localRotation = Math::Euler(90.0f, 0.0f, 0.0f);
     return tile;
 }
@@ -141,7 +110,7 @@ GameObject* BiapoyadaArmario(Transform* holder)
 {
     MeshBuilder b;
     b.AddBox(Vector3(1.0f, 1.0f, 0.0f), Vector3(0.6f, 0.8f, 1.0f), Colours().cabinet);
-    return MeshPart("gruaArmario", holder, b);
+    return ItemModelParts::MeshPart("gruaArmario", holder, b);
 }
 
 // The single-girder end: child 0 the end carriage over the rail at the
@@ -155,10 +124,10 @@ GameObject* MonovigaEsquina(Transform* holder)
     MeshBuilder carriage;
     carriage.AddBox(Vector3(0.0f, 0.15f, -0.3f), Vector3(2.4f, 0.4f, 0.6f), c.craneDark);
     carriage.AddBox(Vector3(0.0f, 0.3f, -1.22f), Vector3(0.5f, 0.6f, 1.24f), c.crane);
-    MeshPart("Carriage", end->transform(), carriage);
+    ItemModelParts::MeshPart("Carriage", end->transform(), carriage);
     MeshBuilder girder;
     girder.AddBox(Vector3(0.0f, 0.3f, -0.5f), Vector3(0.5f, 0.6f, 1.0f), c.crane);
-    MeshPart("Girder", end->transform(), girder)->transform()->localPosition =
+    ItemModelParts::MeshPart("Girder", end->transform(), girder)->transform()->localPosition =
         Vector3(0.0f, 0.0f, -Item_Info_Grua_Monoviga::_esquinaLength);
     return end;
 }
@@ -171,7 +140,7 @@ GameObject* ColgadaEsquina(Transform* holder)
     MeshBuilder b;
     b.AddBox(Vector3(0.0f, -0.05f, -0.085f), Vector3(1.2f, 0.2f, 0.3f), c.craneDark);
     b.AddBox(Vector3(0.0f, 0.25f, 0.0f), Vector3(0.5f, 0.4f, 5.0f), c.crane);
-    return MeshPart("gruaEsquina", holder, b);
+    return ItemModelParts::MeshPart("gruaEsquina", holder, b);
 }
 
 // A crane hall's model: its root, its templates beside it (`bridge` sets
@@ -180,8 +149,8 @@ template <class Info, class Bridge>
 GameObject* CraneModel(::ItemType type, Transform* parent, Bridge bridge)
 {
     GameObject* root = nullptr;
-    Info* info = ModelRoot<Info>(root, type, parent);
-    Transform* holder = TemplateHolder(root->name, parent);
+    Info* info = ItemModelParts::ModelRoot<Info>(root, type, parent);
+    Transform* holder = ItemModelParts::TemplateHolder(root->name, parent);
     AddRoof(info, holder);
     AddGripper(info, holder);
     bridge(info, holder);
@@ -195,8 +164,8 @@ GameObject* CraneModel(::ItemType type, Transform* parent, Bridge bridge)
 GameObject* BuildEdificioModel(Transform* parent)
 {
     GameObject* root = nullptr;
-    auto* info = ModelRoot<Item_Info_Edificio>(root, ::ItemType::EDIFICIO, parent);
-    AddRoof(info, TemplateHolder(root->name, parent));
+    auto* info = ItemModelParts::ModelRoot<Item_Info_Edificio>(root, ::ItemType::EDIFICIO, parent);
+    AddRoof(info, ItemModelParts::TemplateHolder(root->name, parent));
     info->ApplyParameters();
     return root;
 }
