@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "equipment/conveyors/ConveyorItemModels.h"
 #include "equipment/foamline/FoamMachineModels.h"
+#include "equipment/halls/HallItemModels.h"
 #include "equipment/print/PrintItemModels.h"
 #include "equipment/site/SiteModels.h"
 #include "equipment/stations/StationModels.h"
@@ -29,6 +30,7 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     StationModels::Register();
     SiteModels::Register();
     RegisterStorageItemModels();
+    RegisterHallItemModels();
     const bool viewer = commandLine.viewer;
     SceneManager::RegisterScene(kStartSceneName, [viewer] {
         GameObject::Create("StartingBehaviour")->AddComponent<StartingBehaviour>()->viewerEdition = viewer;

@@ -75,16 +75,19 @@ std::vector<GameObject*> ItemModelRegistry::BuildItemModels(Transform* container
 {
     std::vector<GameObject*> models;
     models.reserve(ItemCatalogue::kKindCount);
-    for (int type = 0; type < ItemCatalogue::kKindCount; ++type) {
-        auto found = Builders().find(type);
-        if (found != Builders().end())
-            models.push_back(found->second(container));
-        else if (type == static_cast<int>(::ItemType::ARCO_MEDIDA))
-            models.push_back(BuildMeasuringArch(container));
-        else
-            models.push_back(BuildStandIn(type, container));
-    }
+    for (int type = 0; type < ItemCatalogue::kKindCount; ++type)
+        models.push_back(BuildItemModel(type, container));
     return models;
+}
+
+GameObject* ItemModelRegistry::BuildItemModel(int itemType, Transform* parent)
+{
+    auto found = Builders().find(itemType);
+    if (found != Builders().end())
+        return found->second(parent);
+    if (itemType == static_cast<int>(::ItemType::ARCO_MEDIDA))
+        return BuildMeasuringArch(parent);
+    return BuildStandIn(itemType, parent);
 }
 
 GameObject* ItemModelRegistry::BuildStandIn(int itemType, Transform* parent)

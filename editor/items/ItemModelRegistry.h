@@ -26,6 +26,10 @@ public:
     // The 39 item models, built under `container` (kept inactive by the
     // caller, so that the models are templates and never run).
     static std::vector<GameObject*> BuildItemModels(Transform* container);
+    // The item model of one kind under `parent`: its registered builder's,
+    // else its stand-in (a kind whose items carry other items as children
+    // builds its children's model this way).
+    static GameObject* BuildItemModel(int itemType, Transform* parent);
 
     // The stand-in of a kind, and the measuring arch.
     static GameObject* BuildStandIn(int itemType, Transform* parent);

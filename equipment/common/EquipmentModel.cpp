@@ -55,6 +55,7 @@ void EquipmentModel::Rebuild(const SceneContext& scene)
     // 3. Outside the editor and the viewer the previous layout values stay.
     _layout.kind = scene.kind;
     if (scene.reads()) {
+        _layout.kind = scene.kind; // a kind may work otherwise in the viewer
         _layout.blockLength = scene.blockLength;
         _layout.blocksPerRack = scene.blocksPerRack;
         _layout.rackLevels = scene.rackLevels;

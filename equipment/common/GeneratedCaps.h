@@ -23,7 +23,9 @@ public:
     static constexpr std::int32_t kColourChannel = 255;
     // Rows and columns of a store's grid.
     static constexpr std::int32_t kStoreCells = 40;
-    // Blocks in a stack (a block stack's levels, a store's stack height).
+    // Blocks in a stack (a block stack's levels, a store's stack height, the
+    // stack levels a crane hall works over: its bridge stands 1.2 m higher for
+    // each).
     static constexpr std::int32_t kStackHeight = 20;
     // Rack rows, blocks per rack, rack levels and a mobile rack's row pairs.
     static constexpr std::int32_t kRackRows = 40;

@@ -6,10 +6,11 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 
-std::shared_ptr<Material> ItemModelParts::Paint(const std::string& name, Color color)
+std::shared_ptr<Material> ItemModelParts::Paint(const std::string& name, Color color, bool transparent)
 {
     auto m = std::make_shared<Material>(name);
     m->color = color;
+    m->SetTransparent(transparent);
     return m;
 }
 
@@ -26,4 +27,9 @@ Transform* ItemModelParts::TemplateHolder(const std::string& modelName, Transfor
     GameObject* holder = GameObject::Create(modelName + " templates", parent);
     holder->SetActive(false);
     return holder->transform();
+}
+
+GameObject* ItemModelParts::NewRoot(const ItemCatalogueEntry& entry, Transform* parent)
+{
+    return GameObject::Create(entry.defaultName, parent);
 }

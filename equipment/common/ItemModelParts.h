@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/items/ItemCatalogue.h"
+#include "editor/items/ItemModelRegistry.h"
 #include "engine/math/Color.h"
 
 #include <memory>
@@ -10,15 +12,27 @@ class Material;
 class MeshBuilder;
 class Transform;
 
-// Small steps every item model builder takes.
+// The steps every kind's item model is built from in code.
 class ItemModelParts {
 public:
-    // A named material of one colour.
-    static std::shared_ptr<Material> Paint(const std::string& name, Color color);
+    // A shared material of one colour (blended by its alpha when
+    // `transparent`).
+    static std::shared_ptr<Material> Paint(const std::string& name, Color color, bool transparent = false);
     // One object under `parent` drawing what `mesh` holds, on the item layer.
     static GameObject* MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh);
     // The inactive holder of a model's part templates, beside its root, so
-    // that a rebuild, which destroys the root's generated children, never
-    // touches them.
+    // that a rebuild, which destroys the root's children, never touches them.
     static Transform* TemplateHolder(const std::string& modelName, Transform* parent);
+    // The model's root under `parent`, named and prepared as the catalogue
+    // entry of `type` says, carrying the kind's component `Info`.
+    template <class Info>
+    static Info* ModelRoot(GameObject*& root, ::ItemType type, Transform* parent)
+    {
+        const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
+        root = NewRoot(entry, parent);
+        return ItemModelRegistry::AddRoot<Info>(root, entry);
+    }
+
+private:
+    static GameObject* NewRoot(const ItemCatalogueEntry& entry, Transform* parent);
 };

@@ -1,13 +1,12 @@
 #include "equipment/conveyors/ConveyorItemModels.h"
 
-#include "editor/items/ItemCatalogue.h"
 #include "editor/items/ItemModelRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
+#include "equipment/common/ItemModelParts.h"
 #include "equipment/conveyors/Item_Info_CVColchones.h"
 #include "equipment/conveyors/Item_Info_RollerConveyor.h"
 #include "equipment/conveyors/Item_Info_Transportador.h"
@@ -21,23 +20,16 @@ namespace {
 
 using MaterialPtr = std::shared_ptr<Material>;
 
-MaterialPtr Paint(const char* name, Color color)
-{
-    auto m = std::make_shared<Material>(name);
-    m->color = color;
-    return m;
-}
-
 // The conveyors' shared materials.
 struct Palette {
-    MaterialPtr frame = Paint("ConveyorFrame", Color(0.16f, 0.36f, 0.58f));
-    MaterialPtr steel = Paint("ConveyorSteel", Color(0.70f, 0.72f, 0.75f));
-    MaterialPtr rubber = Paint("ConveyorBelt", Color(0.13f, 0.13f, 0.14f));
-    MaterialPtr chain = Paint("ConveyorChain", Color(0.30f, 0.30f, 0.32f));
-    MaterialPtr drive = Paint("ConveyorDrive", Color(0.93f, 0.55f, 0.10f));
-    MaterialPtr mattress = Paint("Mattress", Color(0.95f, 0.95f, 0.92f));
-    MaterialPtr mattressBand = Paint("MattressBand", Color(0.35f, 0.55f, 0.80f));
-    MaterialPtr foam = Paint("FoamBlock", Color(0.97f, 0.90f, 0.62f));
+    MaterialPtr frame = ItemModelParts::Paint("ConveyorFrame", Color(0.16f, 0.36f, 0.58f));
+    MaterialPtr steel = ItemModelParts::Paint("ConveyorSteel", Color(0.70f, 0.72f, 0.75f));
+    MaterialPtr rubber = ItemModelParts::Paint("ConveyorBelt", Color(0.13f, 0.13f, 0.14f));
+    MaterialPtr chain = ItemModelParts::Paint("ConveyorChain", Color(0.30f, 0.30f, 0.32f));
+    MaterialPtr drive = ItemModelParts::Paint("ConveyorDrive", Color(0.93f, 0.55f, 0.10f));
+    MaterialPtr mattress = ItemModelParts::Paint("Mattress", Color(0.95f, 0.95f, 0.92f));
+    MaterialPtr mattressBand = ItemModelParts::Paint("MattressBand", Color(0.35f, 0.55f, 0.80f));
+    MaterialPtr foam = ItemModelParts::Paint("FoamBlock", Color(0.97f, 0.90f, 0.62f));
 };
 const Palette& Colours()
 {
@@ -50,23 +42,6 @@ const Quaternion kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
 const Quaternion kAcross = Math::Euler(0.0f, 0.0f, 90.0f);
 // A shaft along the conveyor, along z.
 const Quaternion kAlong = Math::Euler(90.0f, 0.0f, 0.0f);
-
-// One object under `parent` drawing what `mesh` holds, on the item layer.
-GameObject* MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh)
-{
-    GameObject* part = GameObject::Create(name, parent);
-    mesh.ApplyTo(part, name);
-    part->layer = Layers::NameToLayer("Item");
-    return part;
-}
-
-// The inactive holder of a model's part templates, beside its root.
-Transform* TemplateHolder(const std::string& modelName, Transform* parent)
-{
-    GameObject* holder = GameObject::Create(modelName + " templates", parent);
-    holder->SetActive(false);
-    return holder->transform();
-}
 
 // ---- tile conveyors: pieces 3 m wide (x), 0.8 m high, pivots centred on
 // the floor; every top ends at y = 0.8 ----
@@ -126,7 +101,7 @@ GameObject* EndPiece(Transform* holder, Top top)
     AddTop(b, top, 0.25f, 0.125f);
     b.AddCylinder(Vector3(0.0f, 0.7f, -0.13f), 0.2f, 2.74f, c.steel, kAcross, kDrumSides);
     b.AddBox(Vector3(1.05f, 0.4f, -0.1f), Vector3(0.36f, 0.26f, 0.3f), c.drive);
-    return MeshPart("baseEsquina", holder, b);
+    return ItemModelParts::MeshPart("baseEsquina", holder, b);
 }
 
 // The 1 m tile of the block and roller conveyors.
@@ -135,7 +110,7 @@ GameObject* Tile(Transform* holder, Top top)
     MeshBuilder b;
     AddFrame(b, 1.5f, 1.0f, 0.0f);
     AddTop(b, top, 1.0f, 0.0f);
-    return MeshPart("baseTile", holder, b);
+    return ItemModelParts::MeshPart("baseTile", holder, b);
 }
 
 // The mattress conveyor's tile: laid out 1 / 1.2 as wide and 1 / 1.43 as
@@ -151,7 +126,7 @@ GameObject* BeltTile(Transform* holder)
         b.AddBox(Vector3(side * 0.99f, 0.26f, 0.0f), Vector3(0.06f, 0.52f, 0.07f), c.frame);
     }
     b.AddBox(Vector3(0.0f, 0.77f, 0.0f), Vector3(1.9f, 0.06f, depth), c.rubber);
-    return MeshPart("baseTile", holder, b);
+    return ItemModelParts::MeshPart("baseTile", holder, b);
 }
 
 // A mattress 1.5 m by 2 m and 0.25 m thick, lying on its pivot.
@@ -161,15 +136,7 @@ GameObject* Mattress(Transform* holder)
     MeshBuilder b;
     b.AddBox(Vector3(0.0f, 0.125f, 0.0f), Vector3(1.5f, 0.13f, 2.0f), c.mattressBand);
     b.AddBox(Vector3(0.0f, 0.125f, 0.0f), Vector3(1.46f, 0.25f, 1.96f), c.mattress);
-    return MeshPart("matressPrefab", holder, b);
-}
-
-template <class Info>
-Info* ModelRoot(GameObject*& root, ::ItemType type, Transform* parent)
-{
-    const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
-    root = GameObject::Create(entry.defaultName, parent);
-    return ItemModelRegistry::AddRoot<Info>(root, entry);
+    return ItemModelParts::MeshPart("matressPrefab", holder, b);
 }
 
 // A tile conveyor's model: its root, its templates beside it (set by
@@ -178,8 +145,8 @@ template <class Info, class Templates>
 GameObject* TileConveyorModel(::ItemType type, Transform* parent, Templates templates)
 {
     GameObject* root = nullptr;
-    Info* info = ModelRoot<Info>(root, type, parent);
-    templates(info, TemplateHolder(root->name, parent));
+    Info* info = ItemModelParts::ModelRoot<Info>(root, type, parent);
+    templates(info, ItemModelParts::TemplateHolder(root->name, parent));
     info->ApplyParameters();
     return root;
 }
@@ -239,7 +206,7 @@ GameObject* BuildTransportadorSalidaModel(Transform* parent)
 {
     const Palette& c = Colours();
     GameObject* root = nullptr;
-    auto* info = ModelRoot<Item_Info_TransportadorSalida>(root, ::ItemType::TRANSPORTADOR_SALIDA_ESPUMACION, parent);
+    auto* info = ItemModelParts::ModelRoot<Item_Info_TransportadorSalida>(root, ::ItemType::TRANSPORTADOR_SALIDA_ESPUMACION, parent);
     const Quaternion frame = PlatformFrame();
 
     // Child 0: the hinge frame; its child 0 is the platform.
@@ -251,13 +218,13 @@ GameObject* BuildTransportadorSalidaModel(Transform* parent)
     AddUprightBox(deck, frame, Vector3(0.0f, 0.38f, 0.0f), Vector3(0.3f, 0.6f, kDeckLength - 0.2f), c.frame);
     for (const float z : {-3.0f, 3.0f})
         AddUprightBox(deck, frame, Vector3(0.0f, kDeckTop - 0.2f, z), Vector3(2.5f, 0.1f, 0.12f), c.frame);
-    MeshPart("Platform", hinge->transform(), deck);
+    ItemModelParts::MeshPart("Platform", hinge->transform(), deck);
 
     // Child 1: the print substitute, one closed solid of the platform and
     // its stand, hidden in normal use.
     MeshBuilder solid;
     solid.AddBox(Vector3(kHinge.x, (kHinge.y + kDeckTop) * 0.5f, 0.0f), Vector3(2.6f, kHinge.y + kDeckTop, kDeckLength), c.steel);
-    MeshPart("PrintSubstitute", root->transform(), solid)->SetActive(false);
+    ItemModelParts::MeshPart("PrintSubstitute", root->transform(), solid)->SetActive(false);
 
     // The stand with the hinge shaft, and the slide.
     MeshBuilder stand;
@@ -268,7 +235,7 @@ GameObject* BuildTransportadorSalidaModel(Transform* parent)
         stand.AddBox(Vector3(kHinge.x, 0.075f, z), Vector3(2.06f, 0.1f, 0.2f), c.frame);
     }
     stand.AddCylinder(kHinge, 0.12f, kDeckLength - 0.4f, c.drive, kAlong, kDrumSides);
-    MeshPart("Stand", root->transform(), stand);
+    ItemModelParts::MeshPart("Stand", root->transform(), stand);
 
     MeshBuilder slide;
     // Its slope follows the block's slide velocity.
@@ -281,17 +248,17 @@ GameObject* BuildTransportadorSalidaModel(Transform* parent)
         slide.AddBox(Vector3(0.0f, 0.4f, z), Vector3(0.1f, 0.8f, 0.1f), c.frame);
         slide.AddBox(Vector3(1.4f, 0.2f, z), Vector3(0.1f, 0.4f, 0.1f), c.frame);
     }
-    MeshPart("Slide", root->transform(), slide);
+    ItemModelParts::MeshPart("Slide", root->transform(), slide);
 
     // The block template, laid out so that where the kind puts it on the
     // resting platform it lies flat along the conveyor, its bottom on the
     // deck.
-    Transform* holder = TemplateHolder(root->name, parent);
+    Transform* holder = ItemModelParts::TemplateHolder(root->name, parent);
     const Quaternion onPlatform = frame * Math::Euler(Item_Info_TransportadorSalida::kBlockLocalEuler);
     const float halfHeight = -Item_Info_TransportadorSalida::kBlockLocalPosition.x - kDeckTop;
     MeshBuilder blockMesh;
     AddUprightBox(blockMesh, onPlatform, Vector3(0.0f), Vector3(2.2f, halfHeight * 2.0f, 6.0f), c.foam);
-    info->blockGhostEnd = MeshPart("blockGhostEnd", holder, blockMesh);
+    info->blockGhostEnd = ItemModelParts::MeshPart("blockGhostEnd", holder, blockMesh);
     info->ApplyParameters();
     return root;
 }

@@ -72,7 +72,7 @@ TEST_F(PrintScreenshotTest, APrintModelWithLogoTextAndSignIsExportedClosed)
     ASSERT_NE(m, nullptr);
     ItemManager* items = m->itemManager.get();
 
-    // A building stand-in (30 x 40 m) at the left of the 40 x 20 m map.
+    // A building (30 x 40 m) at the left of the 40 x 20 m map.
     Click(Shown("Category4"));
     Click(Shown("Item15"));
     ASSERT_NE(items->CurrentGhostItem(), nullptr);
@@ -141,6 +141,13 @@ TEST_F(PrintScreenshotTest, APrintModelWithLogoTextAndSignIsExportedClosed)
     EXPECT_TRUE(info->bPrintCover());
     Press(KeyCode::K);
     EXPECT_EQ(sign->GetComponent<Canvas>()->worldCamera.get(), m->cameraEditor->perspectiveCamera.get());
+    // Left out of this file: a building printed with its covers adds its
+    // roof and columns standing on the faces of its solid block, which share
+    // the block's edges (the building's own tests read that print back).
+    Click(signToggle);
+    colour = signColour();
+    EXPECT_TRUE(red(colour)) << text(colour);
+    EXPECT_FALSE(info->bPrintCover());
 
     // A logo and a text on the free part of the slab.
     Click(Shown("LogoVeskToggle"));
@@ -168,8 +175,7 @@ TEST_F(PrintScreenshotTest, APrintModelWithLogoTextAndSignIsExportedClosed)
     expected.replace(expected.find("{0}"), 3, file.string());
     EXPECT_EQ(notice->confirmationMessageReference->text(), expected);
     const StlReadBack stl = StlReadBack::Read(file);
-    // The slab and the building are boxes; the logo and the text are their
-    // own closed meshes.
+    // The slab is a box; the logo and the text are their own closed meshes.
     auto triangles = [](GameObject* item) {
         std::size_t n = 0;
         for (MeshFilter* f : item->GetComponentsInChildren<MeshFilter>())
@@ -177,7 +183,7 @@ TEST_F(PrintScreenshotTest, APrintModelWithLogoTextAndSignIsExportedClosed)
                 n += f->sharedMesh->triangles().size() / 3;
         return n;
     };
-    EXPECT_EQ(stl.count, 2u * 12u + triangles(print->LogoVesk()) + triangles(print->Text3D()));
+    EXPECT_EQ(stl.count, 12u + triangles(print->LogoVesk()) + triangles(print->Text3D()));
     EXPECT_EQ(stl.UnpairedEdges(), 0);
     EXPECT_EQ(stl.size, 84u + 50u * stl.count);
     EXPECT_GT(stl.SignedVolume(), 0.0);
