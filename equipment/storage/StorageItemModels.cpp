@@ -24,7 +24,10 @@
 namespace {
 
 using MaterialPtr = std::shared_ptr<Material>;
-const auto Paint = ItemModelParts::Paint;
+MaterialPtr Paint(const std::string& name, Color color)
+{
+    return ItemModelParts::Paint(name, color);
+}
 
 // The stores' and stacks' shared materials. The block faces are shared by
 // every stack, so that one layout's block length retiles them all.

@@ -17,18 +17,6 @@ namespace {
 // otherwise than their stand-in boxes would be.
 class HallScreenshotTest : public EditorScreenshotTest {
 protected:
-    Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
-    {
-        const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
-        return Vector2(s.x, s.y);
-    }
-    void Click(const std::string& name)
-    {
-        GameObject* go = Shown(name);
-        ASSERT_NE(go, nullptr) << name << " is not shown";
-        ASSERT_TRUE(Clickable(go)) << name << " is covered";
-        ClickAt(CentreOf(go));
-    }
     // Each crane's stacks: the table's items whose parent is the crane, and
     // whether each stands under the crane's root.
     static std::map<std::string, std::vector<GameObject*>> StacksByCrane(ItemManager* items)
@@ -69,9 +57,9 @@ TEST_F(HallScreenshotTest, TwoCraneHallsLayTheirStacksAndFindThemAgainOnceAfterS
     for (const auto& [type, spot] : placements) {
         SCOPED_TRACE(type);
         if (Shown("BackButton"))
-            Click("BackButton");
-        Click("Category1");
-        Click("Item" + std::to_string(type));
+            ClickShown("BackButton");
+        ClickShown("Category1");
+        ClickShown("Item" + std::to_string(type));
         ASSERT_NE(items->CurrentGhostItem(), nullptr);
         Input::feed().pointer = ScreenOf(m, spot);
         Run(0.3f);
@@ -127,9 +115,9 @@ TEST_F(HallScreenshotTest, TwoCraneHallsLayTheirStacksAndFindThemAgainOnceAfterS
     PressWithCtrl(KeyCode::S);
     ASSERT_TRUE(RunUntil([] { return Shown("SavingText") == nullptr; }, 3.0f));
 
-    ASSERT_NO_FATAL_FAILURE(ExitAndEditAgain("Planta Este"));
-    Run(1.0f);
-    items = GeneralManager::Instance()->itemManager.get();
+    GeneralManager* reopened = ExitAndEdit();
+    ASSERT_NE(reopened, nullptr);
+    items = reopened->itemManager.get();
     EXPECT_EQ(items->itemDictionary.Count(), 2u + 10u);
     ExpectStacksUnderTheirCranes(items, 5u);
 }

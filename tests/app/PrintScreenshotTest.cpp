@@ -44,11 +44,6 @@ protected:
         std::error_code ignored;
         fs::remove_all(exportFolder, ignored);
     }
-    Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
-    {
-        const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
-        return Vector2(s.x, s.y);
-    }
     void Click(GameObject* go)
     {
         ASSERT_NE(go, nullptr);

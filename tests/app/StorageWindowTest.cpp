@@ -12,18 +12,6 @@ namespace {
 // found again after Exit and Edit with each store's cells filled once.
 class StorageWindowTest : public EditorScreenshotTest {
 protected:
-    Vector2 ScreenOf(GeneralManager* m, const Vector3& world)
-    {
-        const Vector3 s = m->cameraEditor->currentActiveCamera->WorldToScreenPoint(world);
-        return Vector2(s.x, s.y);
-    }
-    void Click(const std::string& name)
-    {
-        GameObject* go = Shown(name);
-        ASSERT_NE(go, nullptr) << name << " is not shown";
-        ASSERT_TRUE(Clickable(go)) << name << " is covered";
-        ClickAt(CentreOf(go));
-    }
     // Child items per parent identifier, and the top-level items by kind.
     static std::map<std::string, int> ChildrenByParent(ItemManager* items)
     {
@@ -49,9 +37,9 @@ TEST_F(StorageWindowTest, StoresAndStacksPlacedSavedAndFoundAgainWithEachCellOnc
     for (const Placement& p : placements) {
         SCOPED_TRACE(p.type);
         if (Shown("BackButton"))
-            Click("BackButton");
-        Click("Category1");
-        Click("Item" + std::to_string(p.type));
+            ClickShown("BackButton");
+        ClickShown("Category1");
+        ClickShown("Item" + std::to_string(p.type));
         ASSERT_NE(items->CurrentGhostItem(), nullptr);
         Input::feed().pointer = ScreenOf(m, p.spot);
         Run(0.3f);
@@ -83,9 +71,9 @@ TEST_F(StorageWindowTest, StoresAndStacksPlacedSavedAndFoundAgainWithEachCellOnc
     PressWithCtrl(KeyCode::S);
     ASSERT_TRUE(RunUntil([] { return Shown("SavingText") == nullptr; }, 3.0f));
 
-    ASSERT_NO_FATAL_FAILURE(ExitAndEditAgain("Planta Este"));
-    Run(1.0f);
-    items = GeneralManager::Instance()->itemManager.get();
+    GeneralManager* reopened = ExitAndEdit();
+    ASSERT_NE(reopened, nullptr);
+    items = reopened->itemManager.get();
     EXPECT_EQ(items->itemDictionary.Count(), count);
     children = ChildrenByParent(items);
     EXPECT_EQ(children[storeOfKind[18]], 10);
