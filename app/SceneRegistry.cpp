@@ -3,6 +3,7 @@
 #include "editor/EditorScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "equipment/carriers/CarrierItemModels.h"
 #include "equipment/conveyors/ConveyorItemModels.h"
 #include "equipment/print/PrintItemModels.h"
 #include "services/hub/Managers.h"
@@ -21,6 +22,7 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     // The editor's item models of the equipment kinds built so far.
     RegisterPrintItemModels();
     RegisterConveyorItemModels();
+    RegisterCarrierItemModels();
     const bool viewer = commandLine.viewer;
     SceneManager::RegisterScene(kStartSceneName, [viewer] {
         GameObject::Create("StartingBehaviour")->AddComponent<StartingBehaviour>()->viewerEdition = viewer;

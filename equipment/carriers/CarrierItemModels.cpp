@@ -1,0 +1,188 @@
+#include "equipment/carriers/CarrierItemModels.h"
+
+#include "editor/items/ItemCatalogue.h"
+#include "editor/items/ItemModelRegistry.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
+#include "equipment/carriers/Item_Info_Cart.h"
+#include "equipment/carriers/Item_Info_Shuttle.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+MaterialPtr Paint(const char* name, Color color)
+{
+    auto m = std::make_shared<Material>(name);
+    m->color = color;
+    m->SetTransparent(color.a < 1.0f);
+    return m;
+}
+
+// The carriers' shared materials.
+struct Palette {
+    MaterialPtr frame = Paint("CarrierFrame", Color(0.85f, 0.62f, 0.12f));
+    MaterialPtr deck = Paint("CarrierDeck", Color(0.55f, 0.57f, 0.60f));
+    MaterialPtr wheel = Paint("CarrierWheel", Color(0.18f, 0.18f, 0.20f));
+    MaterialPtr drive = Paint("CarrierDrive", Color(0.16f, 0.36f, 0.58f));
+    MaterialPtr cover = Paint("CarrierCover", Color(0.80f, 0.82f, 0.85f));
+    MaterialPtr coverSeen = Paint("CarrierCoverTransparent", Color(0.80f, 0.82f, 0.85f, 0.3f));
+    MaterialPtr ghost = Paint("GhostBlock", Color(0.97f, 0.90f, 0.62f, 0.6f));
+};
+const Palette& Colours()
+{
+    static const Palette palette;
+    return palette;
+}
+
+// A wheel rolling along x: its axis along z.
+const Quaternion kAlongZ = Math::Euler(90.0f, 0.0f, 0.0f);
+// The frame of a template whose own z axis points up and whose y axis runs
+// along the item's -z.
+const Quaternion kZUp = Math::Euler(-90.0f, 0.0f, 0.0f);
+constexpr int kWheelSides = 12;
+// Wheels stand on the rails' tops.
+constexpr float kWheelDiameter = 0.3f;
+constexpr float kWheelCentre = 0.1f + kWheelDiameter * 0.5f;
+
+// One object under `parent` drawing what `mesh` holds, on the item layer.
+GameObject* MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh)
+{
+    GameObject* part = GameObject::Create(name, parent);
+    mesh.ApplyTo(part, name);
+    part->layer = Layers::NameToLayer("Item");
+    return part;
+}
+
+// The inactive holder of a model's part templates, beside its root.
+Transform* TemplateHolder(const std::string& modelName, Transform* parent)
+{
+    GameObject* holder = GameObject::Create(modelName + " templates", parent);
+    holder->SetActive(false);
+    return holder->transform();
+}
+
+template <class Info>
+Info* ModelRoot(GameObject*& root, ::ItemType type, Transform* parent)
+{
+    const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
+    root = GameObject::Create(entry.defaultName, parent);
+    return ItemModelRegistry::AddRoot<Info>(root, entry);
+}
+
+// ---- the cart: deck pieces 3 m wide (x), their tops at 0.8 m ----
+
+// Side beams and the deck plate of a piece `depth` long centred on `z`.
+// Boxes of one piece keep clear of each other's edges, so that each prints
+// as a closed solid of its own.
+void AddDeck(MeshBuilder& b, float depth, float z)
+{
+    const Palette& c = Colours();
+    b.AddBox(Vector3(0.0f, 0.75f, z), Vector3(3.0f, 0.1f, depth), c.deck);
+    for (const float side : {-1.0f, 1.0f})
+        b.AddBox(Vector3(side * 1.38f, 0.545f, z), Vector3(0.2f, 0.29f, depth), c.frame);
+}
+
+// The end piece: half a metre deep, its outer side at -z, with a bumper.
+GameObject* CartEnd(Transform* holder)
+{
+    MeshBuilder b;
+    AddDeck(b, 0.5f, 0.0f);
+    b.AddBox(Vector3(0.0f, 0.55f, -0.2f), Vector3(2.6f, 0.3f, 0.1f), Colours().frame);
+    b.AddBox(Vector3(0.9f, 0.55f, 0.05f), Vector3(0.5f, 0.26f, 0.3f), Colours().drive);
+    return MeshPart("cartEsquina", holder, b);
+}
+
+GameObject* CartTile(Transform* holder)
+{
+    MeshBuilder b;
+    AddDeck(b, 1.0f, 0.0f);
+    b.AddBox(Vector3(0.0f, 0.55f, 0.0f), Vector3(2.6f, 0.2f, 0.12f), Colours().frame);
+    return MeshPart("cartTile", holder, b);
+}
+
+// Two wheels on one rail, under the deck's sides, and their bogie.
+GameObject* CartWheels(Transform* holder)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    for (const float x : {-1.1f, 1.1f})
+        b.AddCylinder(Vector3(x, kWheelCentre, 0.0f), kWheelDiameter, 0.12f, c.wheel, kAlongZ, kWheelSides);
+    b.AddBox(Vector3(0.0f, 0.325f, 0.0f), Vector3(2.7f, 0.1f, 0.3f), c.frame);
+    return MeshPart("cartWheels", holder, b);
+}
+
+// The cover in its own frame: x across the deck, y along it (one metre,
+// stretched to the cart's length by the kind), z up; a tunnel over the
+// block from the deck's top.
+GameObject* Cubierta(Transform* holder)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    b.AddBox(Vector3(0.0f, 0.0f, 2.46f), Vector3(3.0f, 1.0f, 0.08f), c.cover);
+    for (const float side : {-1.0f, 1.0f})
+        b.AddBox(Vector3(side * 1.46f, 0.0f, 1.625f), Vector3(0.06f, 1.0f, 1.57f), c.cover);
+    GameObject* cover = MeshPart("cubierta", holder, b);
+    cover->transform()->localRotation = kZUp;
+    return cover;
+}
+
+// ---- the shuttle: a 3 m square vehicle 0.8 m high, in a frame whose z
+// axis points up ----
+
+GameObject* ShuttleVehicle(Transform* holder)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    b.AddBox(Vector3(0.0f, 0.0f, 0.55f), Vector3(3.0f, 3.0f, 0.5f), c.frame);
+    b.AddBox(Vector3(0.0f, 0.0f, 0.785f), Vector3(2.8f, 2.8f, 0.03f), c.deck);
+    b.AddBox(Vector3(1.2f, 1.2f, 0.25f), Vector3(0.5f, 0.4f, 0.3f), c.drive);
+    // Its wheels run on the rails at z = -0.8 and 0.8 of the item, which
+    // are y = 0.8 and -0.8 here; their axes along y.
+    for (const float x : {-1.1f, 1.1f})
+        for (const float y : {-0.8f, 0.8f})
+            b.AddCylinder(Vector3(x, y, kWheelCentre), kWheelDiameter, 0.12f, c.wheel, Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                          kWheelSides);
+    GameObject* vehicle = MeshPart("shuttlePrefab", holder, b);
+    vehicle->transform()->localRotation = kZUp;
+    return vehicle;
+}
+
+} // namespace
+
+GameObject* BuildCartModel(Transform* parent)
+{
+    GameObject* root = nullptr;
+    auto* info = ModelRoot<Item_Info_Cart>(root, ::ItemType::CART, parent);
+    Transform* holder = TemplateHolder(root->name, parent);
+    info->cartEsquina = CartEnd(holder);
+    info->cartTile = CartTile(holder);
+    info->cartWheels = CartWheels(holder);
+    info->cubierta = Cubierta(holder);
+    info->ghostMaterial = Colours().ghost;
+    info->transparentMaterial = Colours().coverSeen;
+    info->ApplyParameters();
+    return root;
+}
+
+GameObject* BuildShuttleModel(Transform* parent)
+{
+    GameObject* root = nullptr;
+    auto* info = ModelRoot<Item_Info_Shuttle>(root, ::ItemType::SHUTTLE, parent);
+    info->shuttlePrefab = ShuttleVehicle(TemplateHolder(root->name, parent));
+    info->ghostMaterial = Colours().ghost;
+    info->ApplyParameters();
+    return root;
+}
+
+void RegisterCarrierItemModels()
+{
+    ItemModelRegistry::Register(static_cast<int>(::ItemType::CART), BuildCartModel);
+    ItemModelRegistry::Register(static_cast<int>(::ItemType::SHUTTLE), BuildShuttleModel);
+}

@@ -1,0 +1,63 @@
+#include "equipment/carriers/RailCarrier.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "equipment/common/GeneratedCaps.h"
+#include "equipment/common/GeneratedParts.h"
+
+RailCarrier::RailCarrier()
+{
+    _protocol.layerPass = true;
+}
+
+void RailCarrier::ReadParameters(const SceneContext& layout)
+{
+    (void)layout;
+    const std::vector<std::int32_t>& p = parameters();
+    _displacement = p.empty() ? 0 : GeneratedCaps::Capped(p[0], GeneratedCaps::kLengthMetres, *this, "travel span");
+    extraRailLengthPerSide = kRailOverhang;
+}
+
+void RailCarrier::BuildRails(float sideOffset)
+{
+    const float span = static_cast<float>(_displacement);
+    GeneratedParts::Rail("Rail1", transform(), span, extraRailLengthPerSide, 0.0f, -sideOffset);
+    GeneratedParts::Rail("Rail2", transform(), span, extraRailLengthPerSide, 0.0f, sideOffset);
+}
+
+bool RailCarrier::AnimationStep(int step, float dt)
+{
+    GameObject* moving = vehicle();
+    if (!moving)
+        return false;
+    Transform* t = moving->transform();
+    const float end = -parkedX();
+    switch (step) {
+    case 1: {
+        if (GameObject* block = bloqueAnimations.get(); block && !block->activeSelf())
+            block->SetActive(true);
+        float x = t->localPosition.x;
+        const bool done = MoveStep(x, end, _horizontalMoveSpeed, dt);
+        t->localPosition = Vector3(x, 0.0f, 0.0f);
+        return done;
+    }
+    case 3: {
+        float x = t->localPosition.x;
+        const bool done = MoveStep(x, -end, _horizontalMoveSpeed, dt);
+        t->localPosition = Vector3(x, 0.0f, 0.0f);
+        return done;
+    }
+    default:
+        return WaitStep(kEndWaitSeconds, dt);
+    }
+}
+
+void RailCarrier::ResetPositions()
+{
+    _animationStep = 0;
+    _animationTimer = 0.0f;
+    if (GameObject* moving = vehicle())
+        moving->transform()->localPosition = Vector3(parkedX(), 0.0f, 0.0f);
+    if (GameObject* block = bloqueAnimations.get())
+        block->SetActive(false);
+}
