@@ -1,6 +1,7 @@
-// The rail carriers' hot paths: one rebuild of the cart and the shuttle at
-// their catalogue values and at a 200 m span (the cart with a 200 m block);
-// one frame of 2,000 carriers, carts and shuttles in turn, all travelling,
+// The rail carriers' hot paths: one rebuild of the cart, the shuttle and the
+// lift table at their catalogue values (3 rack levels) and at a 200 m span
+// (the cart and the lift table with a 200 m block, the lift table with 10
+// levels); one frame of 2,000 carriers, the three kinds in turn, all travelling,
 // headless (the CPU side of the frame); and the same frame drawn in the
 // desktop window at 1280 x 720 under Mesa's software renderer.
 
@@ -24,23 +25,25 @@
 namespace {
 
 using ModelBuilder = GameObject* (*)(Transform*);
-const std::array<ModelBuilder, 2> kCarriers{BuildCartModel, BuildShuttleModel};
-// The layout block length the catalogue cart follows.
+const std::array<ModelBuilder, 3> kCarriers{BuildCartModel, BuildShuttleModel, BuildMesaElevadoraModel};
+// The layout settings the catalogue carriers follow.
 constexpr float kLayoutBlockLength = 12.0f;
+constexpr float kLayoutRackLevels = 3.0f;
 
 SceneContext Editor(float blockLength)
 {
     SceneContext scene;
     scene.kind = SceneContext::Kind::EDITOR;
     scene.blockLength = blockLength;
+    scene.rackLevels = kLayoutRackLevels;
     return scene;
 }
 
-std::array<GameObject*, 2> Models()
+std::array<GameObject*, 3> Models()
 {
     GameObject* container = GameObject::Create("ItemModels");
     container->SetActive(false);
-    std::array<GameObject*, 2> models{};
+    std::array<GameObject*, 3> models{};
     for (std::size_t k = 0; k < kCarriers.size(); ++k)
         models[k] = kCarriers[k](container->transform());
     return models;
@@ -57,7 +60,7 @@ EquipmentModel* Place(const GameObject* model, const Vector3& position, int n)
 }
 
 // Range 0: the kind (as kCarriers); range 1: the span (and the cart's block
-// length), 0 for the catalogue's.
+// length, and 10 levels), 0 for the catalogue's.
 void BM_CarrierRebuild(benchmark::State& state)
 {
     FrameLoop::Reset();
@@ -66,6 +69,7 @@ void BM_CarrierRebuild(benchmark::State& state)
     if (state.range(1) > 0) {
         (*info->ItemParameters())[0] = static_cast<std::int32_t>(state.range(1));
         (*info->ItemParameters())[1] = static_cast<std::int32_t>(state.range(1));
+        (*info->ItemParameters())[2] = 10; // the lift table's levels
     }
     const SceneContext scene = Editor(kLayoutBlockLength);
     for (auto _ : state) {
@@ -79,14 +83,14 @@ void BM_CarrierRebuild(benchmark::State& state)
     FrameLoop::Reset();
 }
 
-// 2,000 carriers at their catalogue values, carts and shuttles in turn, 40 a
+// 2,000 carriers at their catalogue values, the three kinds in turn, 40 a
 // row, all playing; a camera overlooking them all.
 void TravellingLayout()
 {
     const auto models = Models();
     for (int i = 0; i < 2000; ++i) {
         const Vector3 at(static_cast<float>(i % 40) * 16.0f - 312.0f, 0.0f, static_cast<float>(i / 40) * 15.0f - 367.5f);
-        Place(models[static_cast<std::size_t>(i % 2)], at, i)->PlayAnimations(true);
+        Place(models[static_cast<std::size_t>(i % 3)], at, i)->PlayAnimations(true);
     }
     GameObject* eye = GameObject::Create("Main Camera");
     eye->tag = "MainCamera";
@@ -125,7 +129,7 @@ void BM_TwoThousandTravellingCarriersDrawn(benchmark::State& state)
 
 BENCHMARK(BM_CarrierRebuild)
     ->ArgNames({"kind", "span"})
-    ->ArgsProduct({{0, 1}, {0, 200}})
+    ->ArgsProduct({{0, 1, 2}, {0, 200}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwoThousandTravellingCarriersUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoThousandTravellingCarriersDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

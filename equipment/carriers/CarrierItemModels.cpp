@@ -2,12 +2,14 @@
 
 #include "editor/items/ItemCatalogue.h"
 #include "editor/items/ItemModelRegistry.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "equipment/carriers/Item_Info_Cart.h"
+#include "equipment/carriers/Item_Info_Mesa_Elevadora.h"
 #include "equipment/carriers/Item_Info_Shuttle.h"
 
 #include <memory>
@@ -118,19 +120,85 @@ GameObject* CartWheels(Transform* holder)
     return MeshPart("cartWheels", holder, b);
 }
 
-// The cover in its own frame: x across the deck, y along it (one metre,
-// stretched to the cart's length by the kind), z up; a tunnel over the
-// block from the deck's top.
-GameObject* Cubierta(Transform* holder)
+// A cover in its own frame: x across the deck, y along it (one metre,
+// stretched to the deck's length by the kind), z up; a tunnel over the
+// block from the deck's top (z 0.84) to a roof 0.08 thick ending at `top`.
+GameObject* Cubierta(Transform* holder, float top)
 {
     const Palette& c = Colours();
     MeshBuilder b;
-    b.AddBox(Vector3(0.0f, 0.0f, 2.46f), Vector3(3.0f, 1.0f, 0.08f), c.cover);
+    b.AddBox(Vector3(0.0f, 0.0f, top - 0.04f), Vector3(3.0f, 1.0f, 0.08f), c.cover);
+    const float wall = top - 0.09f - 0.84f;
     for (const float side : {-1.0f, 1.0f})
-        b.AddBox(Vector3(side * 1.46f, 0.0f, 1.625f), Vector3(0.06f, 1.0f, 1.57f), c.cover);
+        b.AddBox(Vector3(side * 1.46f, 0.0f, 0.84f + wall * 0.5f), Vector3(0.06f, 1.0f, wall), c.cover);
     GameObject* cover = MeshPart("cubierta", holder, b);
     cover->transform()->localRotation = kZUp;
     return cover;
+}
+
+// A template that the item is picked by: a box collision volume of `size`
+// standing on the template's origin.
+GameObject* Pickable(GameObject* part, const Vector3& size)
+{
+    auto* box = part->AddComponent<BoxCollider>();
+    box->center = Vector3(0.0f, size.y * 0.5f, 0.0f);
+    box->size = size;
+    return part;
+}
+
+// ---- the lift table: the deck as the cart's, with a hand rail, between
+// tower stacks whose posts stand 2.6 m either side of its axis ----
+
+GameObject* MesaPiece(Transform* holder, const char* name, float depth, bool end)
+{
+    MeshBuilder b;
+    AddDeck(b, depth, 0.0f);
+    if (end)
+        b.AddBox(Vector3(0.0f, 0.55f, -0.2f), Vector3(2.6f, 0.3f, 0.1f), Colours().frame);
+    return Pickable(MeshPart(name, holder, b), Vector3(3.0f, 0.8f, depth));
+}
+
+GameObject* Barandilla(Transform* holder, const char* name, float depth, bool end)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    for (const float side : {-1.0f, 1.0f}) {
+        b.AddBox(Vector3(side * 1.35f, 1.0f, 0.0f), Vector3(0.05f, 0.4f, 0.05f), c.drive);
+        b.AddBox(Vector3(side * 1.35f, 1.23f, 0.0f), Vector3(0.06f, 0.04f, depth), c.drive);
+    }
+    if (end)
+        b.AddBox(Vector3(0.0f, 1.23f, -0.2f), Vector3(2.6f, 0.04f, 0.06f), c.drive);
+    return MeshPart(name, holder, b);
+}
+
+constexpr float kTowerPost = 2.6f;
+
+// Two posts of `tall` metres, one each side, and a cross brace.
+GameObject* TowerPiece(Transform* holder, const char* name, float tall)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    for (const float side : {-1.0f, 1.0f}) {
+        b.AddBox(Vector3(side * kTowerPost, tall * 0.5f, 0.0f), Vector3(0.3f, tall, 0.3f), c.frame);
+        b.AddBox(Vector3(side * (kTowerPost - 0.25f), tall * 0.5f, 0.0f), Vector3(0.08f, tall * 0.8f, 0.5f), c.deck);
+    }
+    return Pickable(MeshPart(name, holder, b), Vector3(5.8f, tall, 0.6f));
+}
+
+GameObject* TowerTop(Transform* holder)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    for (const float side : {-1.0f, 1.0f})
+        b.AddBox(Vector3(side * kTowerPost, 0.15f, 0.0f), Vector3(0.45f, 0.3f, 0.45f), c.drive);
+    return MeshPart("torreTope", holder, b);
+}
+
+GameObject* Viga(Transform* holder)
+{
+    MeshBuilder b;
+    b.AddBox(Vector3(0.0f, 0.3f, 0.0f), Vector3(5.0f, 0.2f, 0.2f), Colours().frame);
+    return MeshPart("vigaEntreTorres", holder, b);
 }
 
 // ---- the shuttle: a 3 m square vehicle 0.8 m high, in a frame whose z
@@ -164,7 +232,7 @@ GameObject* BuildCartModel(Transform* parent)
     info->cartEsquina = CartEnd(holder);
     info->cartTile = CartTile(holder);
     info->cartWheels = CartWheels(holder);
-    info->cubierta = Cubierta(holder);
+    info->cubierta = Cubierta(holder, 2.5f);
     info->ghostMaterial = Colours().ghost;
     info->transparentMaterial = Colours().coverSeen;
     info->ApplyParameters();
@@ -181,8 +249,30 @@ GameObject* BuildShuttleModel(Transform* parent)
     return root;
 }
 
+GameObject* BuildMesaElevadoraModel(Transform* parent)
+{
+    GameObject* root = nullptr;
+    auto* info = ModelRoot<Item_Info_Mesa_Elevadora>(root, ::ItemType::MESA_ELEVADORA, parent);
+    Transform* holder = TemplateHolder(root->name, parent);
+    info->mesaEsquina = MesaPiece(holder, "mesaEsquina", 0.5f, true);
+    info->mesaTile = MesaPiece(holder, "mesaTile", 1.0f, false);
+    info->barandillaEsquina = Barandilla(holder, "barandillaEsquina", 0.5f, true);
+    info->barandillaTile = Barandilla(holder, "barandillaTile", 1.0f, false);
+    info->torreBase = TowerPiece(holder, "torreBase",
+        Item_Info_Mesa_Elevadora::kTowerBaseHeight + Item_Info_Mesa_Elevadora::kLevelHeight);
+    info->torreModulo = TowerPiece(holder, "torreModulo", Item_Info_Mesa_Elevadora::kLevelHeight);
+    info->torreTope = TowerTop(holder);
+    info->vigaEntreTorres = Viga(holder);
+    info->cubierta = Cubierta(holder, 2.64f);
+    info->ghostMaterial = Colours().ghost;
+    info->transparentMaterial = Colours().coverSeen;
+    info->ApplyParameters();
+    return root;
+}
+
 void RegisterCarrierItemModels()
 {
+    ItemModelRegistry::Register(static_cast<int>(::ItemType::MESA_ELEVADORA), BuildMesaElevadoraModel);
     ItemModelRegistry::Register(static_cast<int>(::ItemType::CART), BuildCartModel);
     ItemModelRegistry::Register(static_cast<int>(::ItemType::SHUTTLE), BuildShuttleModel);
 }

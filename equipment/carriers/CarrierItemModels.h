@@ -9,5 +9,6 @@ class Transform;
 // root's children, never touches them.
 GameObject* BuildCartModel(Transform* parent);
 GameObject* BuildShuttleModel(Transform* parent);
+GameObject* BuildMesaElevadoraModel(Transform* parent);
 // Registers them with the item model registry.
 void RegisterCarrierItemModels();

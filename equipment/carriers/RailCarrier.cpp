@@ -15,7 +15,7 @@ void RailCarrier::ReadParameters(const SceneContext& layout)
     (void)layout;
     const std::vector<std::int32_t>& p = parameters();
     _displacement = p.empty() ? 0 : GeneratedCaps::Capped(p[0], GeneratedCaps::kLengthMetres, *this, "travel span");
-    extraRailLengthPerSide = kRailOverhang;
+    extraRailLengthPerSide = layout.kind == SceneContext::Kind::VIEWER ? viewerOverhang : kRailOverhang;
 }
 
 void RailCarrier::BuildRails(float sideOffset)
@@ -25,28 +25,39 @@ void RailCarrier::BuildRails(float sideOffset)
     GeneratedParts::Rail("Rail2", transform(), span, extraRailLengthPerSide, 0.0f, sideOffset);
 }
 
-bool RailCarrier::AnimationStep(int step, float dt)
+bool RailCarrier::DriveOut(float dt)
+{
+    GameObject* moving = vehicle();
+    if (!moving)
+        return false;
+    if (GameObject* block = bloqueAnimations.get(); block && !block->activeSelf())
+        block->SetActive(true);
+    Transform* t = moving->transform();
+    float x = t->localPosition.x;
+    const bool done = MoveStep(x, -parkedX(), _horizontalMoveSpeed, dt);
+    t->localPosition = Vector3(x, 0.0f, 0.0f);
+    return done;
+}
+
+bool RailCarrier::DriveBack(float dt)
 {
     GameObject* moving = vehicle();
     if (!moving)
         return false;
     Transform* t = moving->transform();
-    const float end = -parkedX();
+    float x = t->localPosition.x;
+    const bool done = MoveStep(x, parkedX(), _horizontalMoveSpeed, dt);
+    t->localPosition = Vector3(x, 0.0f, 0.0f);
+    return done;
+}
+
+bool RailCarrier::AnimationStep(int step, float dt)
+{
     switch (step) {
-    case 1: {
-        if (GameObject* block = bloqueAnimations.get(); block && !block->activeSelf())
-            block->SetActive(true);
-        float x = t->localPosition.x;
-        const bool done = MoveStep(x, end, _horizontalMoveSpeed, dt);
-        t->localPosition = Vector3(x, 0.0f, 0.0f);
-        return done;
-    }
-    case 3: {
-        float x = t->localPosition.x;
-        const bool done = MoveStep(x, -end, _horizontalMoveSpeed, dt);
-        t->localPosition = Vector3(x, 0.0f, 0.0f);
-        return done;
-    }
+    case 1:
+        return DriveOut(dt);
+    case 3:
+        return DriveBack(dt);
     default:
         return WaitStep(kEndWaitSeconds, dt);
     }

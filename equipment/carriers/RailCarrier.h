@@ -35,13 +35,18 @@ protected:
     RailCarrier();
     RailCarrier(const RailCarrier&) = default;
 
-    // The span from parameter 0, and the rail overhang in the editor and
-    // the viewer.
+    // The span from parameter 0, and the rail overhang (`viewerOverhang` in
+    // a viewer scene).
     void ReadParameters(const SceneContext& layout) override;
+    float viewerOverhang = kRailOverhang;
     void PlaceAtRest() override { ResetPositions(); }
     // 1 out to the right end, 2 wait, 3 back to the left end, 4 wait.
     int AnimationStepCount() const override { return 4; }
     bool AnimationStep(int step, float dt) override;
+    // One frame of the drive to the right end (showing the ghost block) or
+    // back to the parking place; true on arrival.
+    bool DriveOut(float dt);
+    bool DriveBack(float dt);
 
     // The two black rails under the root, `sideOffset` either side of the
     // travel line.

@@ -54,6 +54,7 @@ void EquipmentModel::Rebuild(const SceneContext& scene)
     ClearGeneratedParts();
     // 3. Outside the editor and the viewer the previous layout values stay.
     if (scene.reads()) {
+        _layout.kind = scene.kind;
         _layout.blockLength = scene.blockLength;
         _layout.blocksPerRack = scene.blocksPerRack;
         _layout.rackLevels = scene.rackLevels;

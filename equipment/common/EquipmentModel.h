@@ -159,7 +159,8 @@ protected:
     Protocol _protocol;
     CoverSwitches _covers;
     FollowMemory _follow;
-    // The layout settings of the last rebuild that read a scene.
+    // The layout settings and the scene kind of the last rebuild that read a
+    // scene.
     SceneContext _layout;
 
 private:

@@ -19,6 +19,8 @@ public:
     // Block lengths in metres: the largest block length the layout settings
     // accept (also when a layout record's settings exceed it).
     static constexpr std::int32_t kBlockLength = 200;
+    // Rack levels a lift serves: far above any hall's height.
+    static constexpr std::int32_t kLevels = 20;
 
     // `value` within [0, cap]; a value outside is logged naming `item` and
     // `what`, and the nearer bound returned.

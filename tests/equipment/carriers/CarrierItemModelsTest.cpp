@@ -4,6 +4,7 @@
 #include "engine/scene/Layers.h"
 #include "equipment/carriers/CarrierItemModels.h"
 #include "equipment/carriers/Item_Info_Cart.h"
+#include "equipment/carriers/Item_Info_Mesa_Elevadora.h"
 #include "equipment/carriers/Item_Info_Shuttle.h"
 #include "tests/equipment/carriers/CarrierFixture.h"
 
@@ -20,13 +21,13 @@ protected:
 
 } // namespace
 
-TEST_F(CarrierItemModelsTest, TheRegistryBuildsTheCartsAndTheShuttlesRealModels)
+TEST_F(CarrierItemModelsTest, TheRegistryBuildsTheCarriersRealModels)
 {
     RegisterCarrierItemModels();
     GameObject* container = GameObject::Create("ItemModels");
     container->SetActive(false);
     const std::vector<GameObject*> models = ItemModelRegistry::BuildItemModels(container->transform());
-    for (::ItemType type : {::ItemType::CART, ::ItemType::SHUTTLE}) {
+    for (::ItemType type : {::ItemType::CART, ::ItemType::SHUTTLE, ::ItemType::MESA_ELEVADORA}) {
         SCOPED_TRACE(static_cast<int>(type));
         const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
         GameObject* root = models[static_cast<std::size_t>(type)];
@@ -37,9 +38,6 @@ TEST_F(CarrierItemModelsTest, TheRegistryBuildsTheCartsAndTheShuttlesRealModels)
         EXPECT_GE(info->ItemParameters()->size(), 3u);
         ASSERT_EQ(info->ItemParameterNames()->size(), 4u);
         EXPECT_EQ((*info->ItemParameterNames())[0], ItemText("vesk_parameterDisplacement"));
-        // The hide-cover parameter has no field: a labelled one would be
-        // raised to 1 by the edit panel and hide the cover for good.
-        EXPECT_EQ((*info->ItemParameterNames())[2], ItemText(""));
         EXPECT_NE(root->GetComponent<BoxCollider>(), nullptr);
         EXPECT_EQ(root->layer, Layers::NameToLayer("Item"));
         EXPECT_EQ(root->transform()->Find("Box"), nullptr);
@@ -48,6 +46,12 @@ TEST_F(CarrierItemModelsTest, TheRegistryBuildsTheCartsAndTheShuttlesRealModels)
     }
     EXPECT_NE(models[7]->GetComponent<Item_Info_Cart>(), nullptr);
     EXPECT_NE(models[16]->GetComponent<Item_Info_Shuttle>(), nullptr);
+    EXPECT_NE(models[2]->GetComponent<Item_Info_Mesa_Elevadora>(), nullptr);
+    // The cart's hide-cover parameter has no field: a labelled one would be
+    // raised to 1 by the edit panel and hide the cover for good. The lift
+    // table's is its check box.
+    EXPECT_EQ((*models[7]->GetComponent<Item_Info>()->ItemParameterNames())[2], ItemText(""));
+    EXPECT_EQ((*models[2]->GetComponent<Item_Info>()->ItemParameterNames())[3], ItemText("vesk_hideCovers"));
     EXPECT_EQ((*models[7]->GetComponent<Item_Info>()->ItemParameterNames())[1], ItemText("vesk_parameterLength"));
 }
 
@@ -63,6 +67,14 @@ TEST_F(CarrierItemModelsTest, EveryPrintedPartOfBothCarriersIsClosedAndOutward)
         cart->ResetGeometryToNormal();
         Frame();
     }
+    auto* lift = Place<Item_Info_Mesa_Elevadora>(BuildMesaElevadoraModel);
+    SceneContext scene = Editor(6.0f);
+    scene.rackLevels = 3.0f;
+    lift->Rebuild(scene);
+    Frame();
+    lift->ModifyGeometryForPrint();
+    ExpectEachPrintedSolidClosed(lift->gameObject());
+    lift->ResetGeometryToNormal();
     auto* shuttle = Place<Item_Info_Shuttle>(BuildShuttleModel);
     shuttle->ModifyGeometryForPrint(); // no hooks: the parts go in unchanged
     ExpectEachPrintedSolidClosed(shuttle->gameObject());
