@@ -74,14 +74,7 @@ void Item_Info_Cart::BuildCart()
 
 void Item_Info_Cart::BuildCubierta()
 {
-    const float L = static_cast<float>(cartLength);
-    GameObject* c = GeneratedParts::Instance(*cubierta, _movingPartsHorizontalContainer->transform(), Vector3(0.0f));
-    c->transform()->localScale = Vector3(1.0f, L, 1.0f);
-    // A material of its own, so that its texture repeats once a metre.
-    if (auto* renderer = c->GetComponent<Renderer>())
-        renderer->material()->mainTextureScale = Vector2(1.0f, L);
-    cover = c;
-    AddCover(c);
+    cover = BuildStretchedCover(*cubierta, _movingPartsHorizontalContainer->transform(), cartLength);
 }
 
 void Item_Info_Cart::BuildBlock()

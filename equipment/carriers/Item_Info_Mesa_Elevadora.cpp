@@ -124,14 +124,7 @@ void Item_Info_Mesa_Elevadora::BuildHandRail()
 
 void Item_Info_Mesa_Elevadora::BuildCubierta()
 {
-    const float T = static_cast<float>(_tableLength);
-    GameObject* c = GeneratedParts::Instance(*cubierta, _movingPartsVerticalContainer->transform(), Vector3(0.0f));
-    c->transform()->localScale = Vector3(1.0f, T, 1.0f);
-    // A material of its own, so that its texture repeats once a metre.
-    if (auto* renderer = c->GetComponent<Renderer>())
-        renderer->material()->mainTextureScale = Vector2(1.0f, T);
-    cover = c;
-    AddCover(c);
+    cover = BuildStretchedCover(*cubierta, _movingPartsVerticalContainer->transform(), _tableLength);
 }
 
 void Item_Info_Mesa_Elevadora::BuildBlock()

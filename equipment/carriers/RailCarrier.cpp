@@ -1,5 +1,7 @@
 #include "equipment/carriers/RailCarrier.h"
 
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "equipment/common/GeneratedCaps.h"
@@ -23,6 +25,18 @@ void RailCarrier::BuildRails(float sideOffset)
     const float span = static_cast<float>(_displacement);
     GeneratedParts::Rail("Rail1", transform(), span, extraRailLengthPerSide, 0.0f, -sideOffset);
     GeneratedParts::Rail("Rail2", transform(), span, extraRailLengthPerSide, 0.0f, sideOffset);
+}
+
+GameObject* RailCarrier::BuildStretchedCover(const GameObject& coverTemplate, Transform* parent, int length)
+{
+    const float L = static_cast<float>(length);
+    GameObject* c = GeneratedParts::Instance(coverTemplate, parent, Vector3(0.0f));
+    c->transform()->localScale = Vector3(1.0f, L, 1.0f);
+    // A material of its own, so that its texture repeats once a metre.
+    if (auto* renderer = c->GetComponent<Renderer>())
+        renderer->material()->mainTextureScale = Vector2(1.0f, L);
+    AddCover(c);
+    return c;
 }
 
 bool RailCarrier::DriveOut(float dt)

@@ -52,4 +52,8 @@ protected:
     // travel line.
     void BuildRails(float sideOffset);
     float parkedX() const { return -static_cast<float>(_displacement) * 0.5f; }
+    // The kind's only cover: a copy of `coverTemplate` under `parent`, its
+    // own y axis (which runs along the deck) and its texture stretched to
+    // `length` metres, registered with the cover rule.
+    GameObject* BuildStretchedCover(const GameObject& coverTemplate, Transform* parent, int length);
 };
