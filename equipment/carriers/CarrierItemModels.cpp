@@ -149,13 +149,28 @@ GameObject* Pickable(GameObject* part, const Vector3& size)
 // ---- the lift table: the deck as the cart's, with a hand rail, between
 // tower stacks whose posts stand 2.6 m either side of its axis ----
 
+// The deck's end pieces carry a volume of their own; its tiles none, since
+// the cover's volume spans the whole deck (one volume instead of one a
+// metre: every volume that travels is read again at each frame).
 GameObject* MesaPiece(Transform* holder, const char* name, float depth, bool end)
 {
     MeshBuilder b;
     AddDeck(b, depth, 0.0f);
-    if (end)
-        b.AddBox(Vector3(0.0f, 0.55f, -0.2f), Vector3(2.6f, 0.3f, 0.1f), Colours().frame);
+    if (!end)
+        return MeshPart(name, holder, b);
+    b.AddBox(Vector3(0.0f, 0.55f, -0.2f), Vector3(2.6f, 0.3f, 0.1f), Colours().frame);
     return Pickable(MeshPart(name, holder, b), Vector3(3.0f, 0.8f, depth));
+}
+
+// The lift table's cover, with a volume from the deck's floor to its roof
+// in the cover's frame (z up), stretched along the deck with it.
+GameObject* PickableCubierta(Transform* holder, float top)
+{
+    GameObject* cover = Cubierta(holder, top);
+    auto* box = cover->AddComponent<BoxCollider>();
+    box->center = Vector3(0.0f, 0.0f, top * 0.5f);
+    box->size = Vector3(3.0f, 1.0f, top);
+    return cover;
 }
 
 GameObject* Barandilla(Transform* holder, const char* name, float depth, bool end)
@@ -263,7 +278,7 @@ GameObject* BuildMesaElevadoraModel(Transform* parent)
     info->torreModulo = TowerPiece(holder, "torreModulo", Item_Info_Mesa_Elevadora::kLevelHeight);
     info->torreTope = TowerTop(holder);
     info->vigaEntreTorres = Viga(holder);
-    info->cubierta = Cubierta(holder, 2.64f);
+    info->cubierta = PickableCubierta(holder, 2.64f);
     info->ghostMaterial = Colours().ghost;
     info->transparentMaterial = Colours().coverSeen;
     info->ApplyParameters();

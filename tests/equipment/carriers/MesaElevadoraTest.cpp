@@ -71,8 +71,10 @@ TEST_F(MesaElevadoraTest, DeckTowersAndRailsFollowTheSpanBlockLengthAndLevels)
     EXPECT_EQ(Carriage()->localPosition, Vector3(-5.0f, 0.0f, 0.0f));
     // Only the parts' own volumes are picked.
     EXPECT_FALSE(lift->GetComponent<BoxCollider>()->enabled());
-    EXPECT_NE(PickedFromAbove(-5.0f, 0.0f), nullptr);
-    EXPECT_NE(PickedFromAbove(-5.0f, 0.0f), lift->gameObject());
+    EXPECT_EQ(PickedFromAbove(-5.0f, 0.0f), lift->cover.get());
+    EXPECT_EQ(PickedFromAbove(-5.0f, 6.0f), lift->cover.get());
+    lift->CoversVisibility(Visibility::INVISIBLE); // the hidden cover's volume stays
+    EXPECT_EQ(PickedFromAbove(-5.0f, 0.0f), lift->cover.get());
     // The viewer's rails reach 2 m further at each end.
     Rebuild(3.0f, SceneContext::Kind::VIEWER);
     EXPECT_EQ(Named(lift->gameObject(), "Rail1").at(0)->localScale, Vector3(17.0f, 0.2f, 0.2f));
