@@ -3,6 +3,7 @@
 #include "editor/EditorScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "equipment/carriers/CarrierItemModels.h"
 #include "equipment/conveyors/ConveyorItemModels.h"
 #include "equipment/foamline/FoamMachineModels.h"
 #include "equipment/halls/HallItemModels.h"
@@ -31,6 +32,7 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     SiteModels::Register();
     RegisterStorageItemModels();
     RegisterHallItemModels();
+    RegisterCarrierItemModels();
     const bool viewer = commandLine.viewer;
     SceneManager::RegisterScene(kStartSceneName, [viewer] {
         GameObject::Create("StartingBehaviour")->AddComponent<StartingBehaviour>()->viewerEdition = viewer;

@@ -1,0 +1,135 @@
+// The rail carriers' hot paths: one rebuild of the cart, the shuttle and the
+// lift table at their catalogue values (3 rack levels) and at a 200 m span
+// (the cart and the lift table with a 200 m block, the lift table with 10
+// levels); one frame of 2,000 carriers, the three kinds in turn, all travelling,
+// headless (the CPU side of the frame); and the same frame drawn in the
+// desktop window at 1280 x 720 under Mesa's software renderer.
+
+#include "bench/support/BenchWindow.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/platform/sdl/SdlGlBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Transform.h"
+#include "equipment/carriers/CarrierItemModels.h"
+#include "equipment/common/EquipmentModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+using ModelBuilder = GameObject* (*)(Transform*);
+const std::array<ModelBuilder, 3> kCarriers{BuildCartModel, BuildShuttleModel, BuildMesaElevadoraModel};
+// The layout settings the catalogue carriers follow.
+constexpr float kLayoutBlockLength = 12.0f;
+constexpr float kLayoutRackLevels = 3.0f;
+
+SceneContext Editor(float blockLength)
+{
+    SceneContext scene;
+    scene.kind = SceneContext::Kind::EDITOR;
+    scene.blockLength = blockLength;
+    scene.rackLevels = kLayoutRackLevels;
+    return scene;
+}
+
+std::array<GameObject*, 3> Models()
+{
+    GameObject* container = GameObject::Create("ItemModels");
+    container->SetActive(false);
+    std::array<GameObject*, 3> models{};
+    for (std::size_t k = 0; k < kCarriers.size(); ++k)
+        models[k] = kCarriers[k](container->transform());
+    return models;
+}
+
+EquipmentModel* Place(const GameObject* model, const Vector3& position, int n)
+{
+    GameObject* item = Instantiate(model);
+    item->transform()->localPosition = position;
+    auto* info = item->GetComponent<EquipmentModel>();
+    info->SetIDs("carrier-" + std::to_string(n), "");
+    info->Rebuild(Editor(kLayoutBlockLength));
+    return info;
+}
+
+// Range 0: the kind (as kCarriers); range 1: the span (and the cart's block
+// length, and 10 levels), 0 for the catalogue's.
+void BM_CarrierRebuild(benchmark::State& state)
+{
+    FrameLoop::Reset();
+    const auto models = Models();
+    EquipmentModel* info = Place(models[static_cast<std::size_t>(state.range(0))], Vector3(0.0f), 0);
+    if (state.range(1) > 0) {
+        (*info->ItemParameters())[0] = static_cast<std::int32_t>(state.range(1));
+        (*info->ItemParameters())[1] = static_cast<std::int32_t>(state.range(1));
+        (*info->ItemParameters())[2] = 10; // the lift table's levels
+    }
+    const SceneContext scene = Editor(kLayoutBlockLength);
+    for (auto _ : state) {
+        info->Rebuild(scene);
+        // The old parts go at the frame's end, outside the timing.
+        state.PauseTiming();
+        FrameLoop::RunFrame(1.0f / 60.0f);
+        state.ResumeTiming();
+    }
+    state.counters["parts"] = static_cast<double>(info->gameObject()->GetComponentsInChildren<Transform>().size());
+    FrameLoop::Reset();
+}
+
+// 2,000 carriers at their catalogue values, the three kinds in turn, 40 a
+// row, all playing; a camera overlooking them all.
+void TravellingLayout()
+{
+    const auto models = Models();
+    for (int i = 0; i < 2000; ++i) {
+        const Vector3 at(static_cast<float>(i % 40) * 16.0f - 312.0f, 0.0f, static_cast<float>(i / 40) * 15.0f - 367.5f);
+        Place(models[static_cast<std::size_t>(i % 3)], at, i)->PlayAnimations(true);
+    }
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->tag = "MainCamera";
+    eye->transform()->localPosition = Vector3(0.0f, 520.0f, -560.0f);
+    eye->transform()->LookAt(Vector3(0.0f));
+    auto* camera = eye->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SOLID_COLOR;
+    camera->farClipPlane = 2000.0f;
+}
+
+void BM_TwoThousandTravellingCarriersUpdate(benchmark::State& state)
+{
+    FrameLoop::Reset();
+    TravellingLayout();
+    FrameLoop::RunFrames(3, 1.0f / 60.0f);
+    for (auto _ : state)
+        FrameLoop::RunFrame(1.0f / 60.0f);
+    FrameLoop::Reset();
+}
+
+void BM_TwoThousandTravellingCarriersDrawn(benchmark::State& state)
+{
+    std::unique_ptr<SdlGlBackend> window = OpenBenchWindow(state);
+    if (!window)
+        return;
+    TravellingLayout();
+    TimeFrames(state, *window);
+    state.counters["drawCalls"] = window->stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(window->stats().triangles);
+    state.SetLabel(window->rendererName());
+    window->Close();
+    FrameLoop::Reset();
+}
+
+} // namespace
+
+BENCHMARK(BM_CarrierRebuild)
+    ->ArgNames({"kind", "span"})
+    ->ArgsProduct({{0, 1, 2}, {0, 200}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoThousandTravellingCarriersUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoThousandTravellingCarriersDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
