@@ -11,6 +11,7 @@
 #include "equipment/carriers/Item_Info_Cart.h"
 #include "equipment/carriers/Item_Info_Mesa_Elevadora.h"
 #include "equipment/carriers/Item_Info_Shuttle.h"
+#include "equipment/common/ItemModelParts.h"
 
 #include <memory>
 #include <string>
@@ -21,10 +22,7 @@ using MaterialPtr = std::shared_ptr<Material>;
 
 MaterialPtr Paint(const char* name, Color color)
 {
-    auto m = std::make_shared<Material>(name);
-    m->color = color;
-    m->SetTransparent(color.a < 1.0f);
-    return m;
+    return ItemModelParts::Paint(name, color, color.a < 1.0f);
 }
 
 // The carriers' shared materials.
@@ -53,31 +51,6 @@ constexpr int kWheelSides = 12;
 constexpr float kWheelDiameter = 0.3f;
 constexpr float kWheelCentre = 0.1f + kWheelDiameter * 0.5f;
 
-// One object under `parent` drawing what `mesh` holds, on the item layer.
-GameObject* MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh)
-{
-    GameObject* part = GameObject::Create(name, parent);
-    mesh.ApplyTo(part, name);
-    part->layer = Layers::NameToLayer("Item");
-    return part;
-}
-
-// The inactive holder of a model's part templates, beside its root.
-Transform* TemplateHolder(const std::string& modelName, Transform* parent)
-{
-    GameObject* holder = GameObject::Create(modelName + " templates", parent);
-    holder->SetActive(false);
-    return holder->transform();
-}
-
-template <class Info>
-Info* ModelRoot(GameObject*& root, ::ItemType type, Transform* parent)
-{
-    const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
-    root = GameObject::Create(entry.defaultName, parent);
-    return ItemModelRegistry::AddRoot<Info>(root, entry);
-}
-
 // ---- the cart: deck pieces 3 m wide (x), their tops at 0.8 m ----
 
 // Side beams and the deck plate of a piece `depth` long centred on `z`.
@@ -98,7 +71,7 @@ GameObject* CartEnd(Transform* holder)
     AddDeck(b, 0.5f, 0.0f);
     b.AddBox(Vector3(0.0f, 0.55f, -0.2f), Vector3(2.6f, 0.3f, 0.1f), Colours().frame);
     b.AddBox(Vector3(0.9f, 0.55f, 0.05f), Vector3(0.5f, 0.26f, 0.3f), Colours().drive);
-    return MeshPart("cartEsquina", holder, b);
+    return ItemModelParts::MeshPart("cartEsquina", holder, b);
 }
 
 GameObject* CartTile(Transform* holder)
@@ -106,7 +79,7 @@ GameObject* CartTile(Transform* holder)
     MeshBuilder b;
     AddDeck(b, 1.0f, 0.0f);
     b.AddBox(Vector3(0.0f, 0.55f, 0.0f), Vector3(2.6f, 0.2f, 0.12f), Colours().frame);
-    return MeshPart("cartTile", holder, b);
+    return ItemModelParts::MeshPart("cartTile", holder, b);
 }
 
 // Two wheels on one rail, under the deck's sides, and their bogie.
@@ -117,7 +90,7 @@ GameObject* CartWheels(Transform* holder)
     for (const float x : {-1.1f, 1.1f})
         b.AddCylinder(Vector3(x, kWheelCentre, 0.0f), kWheelDiameter, 0.12f, c.wheel, kAlongZ, kWheelSides);
     b.AddBox(Vector3(0.0f, 0.325f, 0.0f), Vector3(2.7f, 0.1f, 0.3f), c.frame);
-    return MeshPart("cartWheels", holder, b);
+    return ItemModelParts::MeshPart("cartWheels", holder, b);
 }
 
 // A cover in its own frame: x across the deck, y along it (one metre,
@@ -131,7 +104,7 @@ GameObject* Cubierta(Transform* holder, float top)
     const float wall = top - 0.09f - 0.84f;
     for (const float side : {-1.0f, 1.0f})
         b.AddBox(Vector3(side * 1.46f, 0.0f, 0.84f + wall * 0.5f), Vector3(0.06f, 1.0f, wall), c.cover);
-    GameObject* cover = MeshPart("cubierta", holder, b);
+    GameObject* cover = ItemModelParts::MeshPart("cubierta", holder, b);
     cover->transform()->localRotation = kZUp;
     return cover;
 }
@@ -157,9 +130,9 @@ GameObject* MesaPiece(Transform* holder, const char* name, float depth, bool end
     MeshBuilder b;
     AddDeck(b, depth, 0.0f);
     if (!end)
-        return MeshPart(name, holder, b);
+        return ItemModelParts::MeshPart(name, holder, b);
     b.AddBox(Vector3(0.0f, 0.55f, -0.2f), Vector3(2.6f, 0.3f, 0.1f), Colours().frame);
-    return Pickable(MeshPart(name, holder, b), Vector3(3.0f, 0.8f, depth));
+    return Pickable(ItemModelParts::MeshPart(name, holder, b), Vector3(3.0f, 0.8f, depth));
 }
 
 // The lift table's cover, with a volume from the deck's floor to its roof
@@ -183,7 +156,7 @@ GameObject* Barandilla(Transform* holder, const char* name, float depth, bool en
     }
     if (end)
         b.AddBox(Vector3(0.0f, 1.23f, -0.2f), Vector3(2.6f, 0.04f, 0.06f), c.drive);
-    return MeshPart(name, holder, b);
+    return ItemModelParts::MeshPart(name, holder, b);
 }
 
 constexpr float kTowerPost = 2.6f;
@@ -197,7 +170,7 @@ GameObject* TowerPiece(Transform* holder, const char* name, float tall)
         b.AddBox(Vector3(side * kTowerPost, tall * 0.5f, 0.0f), Vector3(0.3f, tall, 0.3f), c.frame);
         b.AddBox(Vector3(side * (kTowerPost - 0.25f), tall * 0.5f, 0.0f), Vector3(0.08f, tall * 0.8f, 0.5f), c.deck);
     }
-    return Pickable(MeshPart(name, holder, b), Vector3(5.8f, tall, 0.6f));
+    return Pickable(ItemModelParts::MeshPart(name, holder, b), Vector3(5.8f, tall, 0.6f));
 }
 
 GameObject* TowerTop(Transform* holder)
@@ -206,14 +179,14 @@ GameObject* TowerTop(Transform* holder)
     MeshBuilder b;
     for (const float side : {-1.0f, 1.0f})
         b.AddBox(Vector3(side * kTowerPost, 0.15f, 0.0f), Vector3(0.45f, 0.3f, 0.45f), c.drive);
-    return MeshPart("torreTope", holder, b);
+    return ItemModelParts::MeshPart("torreTope", holder, b);
 }
 
 GameObject* Viga(Transform* holder)
 {
     MeshBuilder b;
     b.AddBox(Vector3(0.0f, 0.3f, 0.0f), Vector3(5.0f, 0.2f, 0.2f), Colours().frame);
-    return MeshPart("vigaEntreTorres", holder, b);
+    return ItemModelParts::MeshPart("vigaEntreTorres", holder, b);
 }
 
 // ---- the shuttle: a 3 m square vehicle 0.8 m high, in a frame whose z
@@ -232,7 +205,7 @@ GameObject* ShuttleVehicle(Transform* holder)
         for (const float y : {-0.8f, 0.8f})
             b.AddCylinder(Vector3(x, y, kWheelCentre), kWheelDiameter, 0.12f, c.wheel, Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
                           kWheelSides);
-    GameObject* vehicle = MeshPart("shuttlePrefab", holder, b);
+    GameObject* vehicle = ItemModelParts::MeshPart("shuttlePrefab", holder, b);
     vehicle->transform()->localRotation = kZUp;
     return vehicle;
 }
@@ -242,8 +215,8 @@ GameObject* ShuttleVehicle(Transform* holder)
 GameObject* BuildCartModel(Transform* parent)
 {
     GameObject* root = nullptr;
-    auto* info = ModelRoot<Item_Info_Cart>(root, ::ItemType::CART, parent);
-    Transform* holder = TemplateHolder(root->name, parent);
+    auto* info = ItemModelParts::ModelRoot<Item_Info_Cart>(root, ::ItemType::CART, parent);
+    Transform* holder = ItemModelParts::TemplateHolder(root->name, parent);
     info->cartEsquina = CartEnd(holder);
     info->cartTile = CartTile(holder);
     info->cartWheels = CartWheels(holder);
@@ -257,8 +230,8 @@ GameObject* BuildCartModel(Transform* parent)
 GameObject* BuildShuttleModel(Transform* parent)
 {
     GameObject* root = nullptr;
-    auto* info = ModelRoot<Item_Info_Shuttle>(root, ::ItemType::SHUTTLE, parent);
-    info->shuttlePrefab = ShuttleVehicle(TemplateHolder(root->name, parent));
+    auto* info = ItemModelParts::ModelRoot<Item_Info_Shuttle>(root, ::ItemType::SHUTTLE, parent);
+    info->shuttlePrefab = ShuttleVehicle(ItemModelParts::TemplateHolder(root->name, parent));
     info->ghostMaterial = Colours().ghost;
     info->ApplyParameters();
     return root;
@@ -267,8 +240,8 @@ GameObject* BuildShuttleModel(Transform* parent)
 GameObject* BuildMesaElevadoraModel(Transform* parent)
 {
     GameObject* root = nullptr;
-    auto* info = ModelRoot<Item_Info_Mesa_Elevadora>(root, ::ItemType::MESA_ELEVADORA, parent);
-    Transform* holder = TemplateHolder(root->name, parent);
+    auto* info = ItemModelParts::ModelRoot<Item_Info_Mesa_Elevadora>(root, ::ItemType::MESA_ELEVADORA, parent);
+    Transform* holder = ItemModelParts::TemplateHolder(root->name, parent);
     info->mesaEsquina = MesaPiece(holder, "mesaEsquina", 0.5f, true);
     info->mesaTile = MesaPiece(holder, "mesaTile", 1.0f, false);
     info->barandillaEsquina = Barandilla(holder, "barandillaEsquina", 0.5f, true);

@@ -14,9 +14,11 @@ std::shared_ptr<Material> ItemModelParts::Paint(const std::string& name, Color c
     return m;
 }
 
-GameObject* ItemModelParts::MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh)
+GameObject* ItemModelParts::MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh,
+    const Vector3& localPosition)
 {
     GameObject* part = GameObject::Create(name, parent);
+    part->transform()->localPosition = localPosition;
     mesh.ApplyTo(part, name);
     part->layer = Layers::NameToLayer("Item");
     return part;

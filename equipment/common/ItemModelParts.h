@@ -3,6 +3,7 @@
 #include "editor/items/ItemCatalogue.h"
 #include "editor/items/ItemModelRegistry.h"
 #include "engine/math/Color.h"
+#include "engine/math/Math.h"
 
 #include <memory>
 #include <string>
@@ -18,8 +19,10 @@ public:
     // A shared material of one colour (blended by its alpha when
     // `transparent`).
     static std::shared_ptr<Material> Paint(const std::string& name, Color color, bool transparent = false);
-    // One object under `parent` drawing what `mesh` holds, on the item layer.
-    static GameObject* MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh);
+    // One object under `parent` at `localPosition` drawing what `mesh`
+    // holds, on the item layer.
+    static GameObject* MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh,
+        const Vector3& localPosition = Vector3(0.0f));
     // The inactive holder of a model's part templates, beside its root, so
     // that a rebuild, which destroys the root's children, never touches them.
     static Transform* TemplateHolder(const std::string& modelName, Transform* parent);

@@ -4,7 +4,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "equipment/common/ModelKit.h"
+#include "equipment/common/ItemModelParts.h"
 #include "equipment/foamline/Item_Info_Espumadora.h"
 #include "equipment/foamline/Item_Info_FoamCrusher.h"
 #include "equipment/foamline/Item_Info_Slitter.h"
@@ -18,14 +18,14 @@ namespace {
 using MaterialPtr = std::shared_ptr<Material>;
 
 struct Palette {
-    MaterialPtr frame = ModelKit::Paint("FoamLineFrame", Color(0.16f, 0.36f, 0.58f));
-    MaterialPtr steel = ModelKit::Paint("FoamLineSteel", Color(0.70f, 0.72f, 0.75f));
-    MaterialPtr belt = ModelKit::Paint("FoamLineBelt", Color(0.13f, 0.13f, 0.14f));
-    MaterialPtr drive = ModelKit::Paint("FoamLineDrive", Color(0.93f, 0.55f, 0.10f));
-    MaterialPtr machine = ModelKit::Paint("FoamingMachine", Color(0.82f, 0.84f, 0.86f));
-    MaterialPtr panel = ModelKit::Paint("FoamLinePanel", Color(0.25f, 0.45f, 0.30f));
-    MaterialPtr foam = ModelKit::Paint("FoamBlock", Color(0.97f, 0.90f, 0.62f));
-    MaterialPtr tank = ModelKit::Paint("Tank", Color(0.88f, 0.89f, 0.90f));
+    MaterialPtr frame = ItemModelParts::Paint("FoamLineFrame", Color(0.16f, 0.36f, 0.58f));
+    MaterialPtr steel = ItemModelParts::Paint("FoamLineSteel", Color(0.70f, 0.72f, 0.75f));
+    MaterialPtr belt = ItemModelParts::Paint("FoamLineBelt", Color(0.13f, 0.13f, 0.14f));
+    MaterialPtr drive = ItemModelParts::Paint("FoamLineDrive", Color(0.93f, 0.55f, 0.10f));
+    MaterialPtr machine = ItemModelParts::Paint("FoamingMachine", Color(0.82f, 0.84f, 0.86f));
+    MaterialPtr panel = ItemModelParts::Paint("FoamLinePanel", Color(0.25f, 0.45f, 0.30f));
+    MaterialPtr foam = ItemModelParts::Paint("FoamBlock", Color(0.97f, 0.90f, 0.62f));
+    MaterialPtr tank = ItemModelParts::Paint("Tank", Color(0.88f, 0.89f, 0.90f));
 };
 const Palette& Colours()
 {
@@ -62,7 +62,7 @@ GameObject* ConveyorPiece(const std::string& name, Transform* holder, float dept
         b.AddCylinder(Vector3(0.0f, 0.7f, -0.13f), 0.2f, 2.74f, c.steel, kAcross, 12);
         b.AddBox(Vector3(1.05f, 0.4f, -0.1f), Vector3(0.36f, 0.26f, 0.3f), c.drive);
     }
-    return ModelKit::MeshPart(name, holder, b);
+    return ItemModelParts::MeshPart(name, holder, b);
 }
 
 // A foam block `length` long along local -x from its pivot, 2.2 m across
@@ -71,14 +71,14 @@ GameObject* FoamBlock(const std::string& name, Transform* holder, float length)
 {
     MeshBuilder b;
     b.AddBox(Vector3(-length * 0.5f, 0.0f, 0.6f), Vector3(length, 2.2f, 1.2f), Colours().foam);
-    return ModelKit::MeshPart(name, holder, b);
+    return ItemModelParts::MeshPart(name, holder, b);
 }
 
 GameObject* PrintSubstitute(const std::string& name, Transform* parent, const Vector3& center, const Vector3& size)
 {
     MeshBuilder b;
     b.AddBox(center, size, Colours().steel);
-    GameObject* p = ModelKit::MeshPart(name, parent, b);
+    GameObject* p = ItemModelParts::MeshPart(name, parent, b);
     p->SetActive(false);
     return p;
 }
@@ -94,7 +94,7 @@ GameObject* EspumadoraBase(Transform* holder)
         b.AddBox(Vector3(1.52f, 1.4f, 2.5f + 5.0f * static_cast<float>(i)), Vector3(0.06f, 1.6f, 3.0f), c.panel);
     b.AddBox(Vector3(0.0f, 4.0f, 21.0f), Vector3(2.0f, 1.7f, 3.5f), c.machine);
     b.AddCylinder(Vector3(0.0f, 4.6f, 17.5f), 0.3f, 6.0f, c.steel, Math::Euler(90.0f, 0.0f, 0.0f), 8);
-    GameObject* base = ModelKit::MeshPart("espumadoraBase", holder, b);
+    GameObject* base = ItemModelParts::MeshPart("espumadoraBase", holder, b);
     PrintSubstitute("BodyPrint", base->transform(), Vector3(0.0f, 1.6f, 12.5f), Vector3(3.0f, 3.2f, 25.0f));
     PrintSubstitute("HeadPrint", base->transform(), Vector3(0.0f, 4.0f, 21.0f), Vector3(2.0f, 1.7f, 3.5f));
     return base;
@@ -110,7 +110,7 @@ GameObject* Cubierta(Transform* holder)
     AddUprightBox(b, frame, Vector3(0.0f, 2.75f, 0.0f), Vector3(3.0f, 0.1f, 1.0f), c.panel);
     for (const float side : {-1.0f, 1.0f})
         AddUprightBox(b, frame, Vector3(side * 1.45f, 1.76f, 0.0f), Vector3(0.08f, 1.9f, 0.98f), c.panel);
-    GameObject* cover = ModelKit::MeshPart("cubierta", holder, b);
+    GameObject* cover = ItemModelParts::MeshPart("cubierta", holder, b);
     cover->transform()->localRotation = frame;
     return cover;
 }
@@ -121,7 +121,7 @@ GameObject* Chimenea(Transform* holder)
     MeshBuilder b;
     b.AddCylinder(Vector3(0.0f, 0.8f, 0.0f), 0.45f, 1.6f, c.steel, kNoTurn, 12);
     b.AddCylinder(Vector3(0.0f, 1.7f, 0.0f), 0.7f, 0.12f, c.steel, kNoTurn, 12);
-    return ModelKit::MeshPart("chimenea", holder, b);
+    return ItemModelParts::MeshPart("chimenea", holder, b);
 }
 
 // The cutter: a portal over the line. Children 0 to 3 its frame, 4 the
@@ -134,22 +134,22 @@ GameObject* CortadoraT1(Transform* holder)
     MeshBuilder posts;
     for (const float side : {-1.0f, 1.0f})
         posts.AddBox(Vector3(side * 2.2f, 1.8f, 0.0f), Vector3(0.25f, 3.6f, 0.4f), c.frame);
-    ModelKit::MeshPart("Posts", t, posts);
+    ItemModelParts::MeshPart("Posts", t, posts);
     MeshBuilder beam;
     beam.AddBox(Vector3(0.0f, 3.45f, 0.0f), Vector3(4.1f, 0.3f, 0.36f), c.frame);
-    ModelKit::MeshPart("Beam", t, beam);
+    ItemModelParts::MeshPart("Beam", t, beam);
     MeshBuilder motor;
     motor.AddBox(Vector3(2.5f, 3.0f, 0.0f), Vector3(0.5f, 0.6f, 0.5f), c.drive);
-    ModelKit::MeshPart("Motor", t, motor);
+    ItemModelParts::MeshPart("Motor", t, motor);
     MeshBuilder bed;
     bed.AddBox(Vector3(0.0f, 0.35f, 0.0f), Vector3(3.0f, 0.7f, 2.8f), c.belt);
-    ModelKit::MeshPart("Bed", t, bed);
+    ItemModelParts::MeshPart("Bed", t, bed);
     MeshBuilder carriage;
     carriage.AddBox(Vector3(0.0f, 0.1f, 0.0f), Vector3(0.3f, 0.3f, 0.3f), c.drive);
-    GameObject* blade = ModelKit::MeshPart("Cuchilla", t, carriage, Vector3(Item_Info_Espumadora::kBladeStart, Item_Info_Espumadora::kBladeHeight, 0.0f));
+    GameObject* blade = ItemModelParts::MeshPart("Cuchilla", t, carriage, Vector3(Item_Info_Espumadora::kBladeStart, Item_Info_Espumadora::kBladeHeight, 0.0f));
     MeshBuilder wire;
     wire.AddBox(Vector3(0.0f, -1.15f, 0.0f), Vector3(0.03f, 2.3f, 0.03f), c.steel);
-    ModelKit::MeshPart("Wire", blade->transform(), wire);
+    ItemModelParts::MeshPart("Wire", blade->transform(), wire);
     PrintSubstitute("CutterPrint", t, Vector3(0.0f, 1.8f, 0.0f), Vector3(4.7f, 3.6f, 0.4f));
     return cutter;
 }
@@ -173,20 +173,20 @@ GameObject* Slicer(Transform* holder)
     }
     AddUprightBox(gantry, kSlicerFrame, Vector3(0.0f, 2.5f, 0.0f), Vector3(4.3f, 0.24f, 0.3f), c.frame);
     AddUprightBox(gantry, kSlicerFrame, Vector3(0.0f, 2.05f, 0.3f), Vector3(3.0f, 0.05f, 0.5f), c.steel);
-    ModelKit::MeshPart("Gantry", t, gantry);
+    ItemModelParts::MeshPart("Gantry", t, gantry);
 
     // The roll and the rod share one pose; the roll's axis runs across the line.
     const Vector3 rollAt = back * Vector3(0.0f, 1.7f, 0.35f);
     MeshBuilder roll;
     roll.AddCylinder(Vector3(0.0f), 0.3f, 2.6f, c.foam, kNoTurn, 16);
-    ModelKit::MeshPart("Roll", t, roll, rollAt);
+    ItemModelParts::MeshPart("Roll", t, roll, rollAt);
     MeshBuilder rod;
     rod.AddCylinder(Vector3(0.0f), 0.08f, 3.4f, c.steel, kNoTurn, 8);
-    ModelKit::MeshPart("Rod", t, rod, rollAt);
+    ItemModelParts::MeshPart("Rod", t, rod, rollAt);
 
     MeshBuilder print;
     AddUprightBox(print, kSlicerFrame, Vector3(0.0f, 1.31f, 0.0f), Vector3(4.3f, 2.62f, 0.3f), c.steel);
-    GameObject* p = ModelKit::MeshPart("SlicerPrint", t, print);
+    GameObject* p = ItemModelParts::MeshPart("SlicerPrint", t, print);
     p->SetActive(false);
     return slicer;
 }
@@ -196,8 +196,8 @@ GameObject* Slicer(Transform* holder)
 GameObject* FoamMachineModels::BuildEspumadora(Transform* parent)
 {
     GameObject* root = nullptr;
-    auto* info = ModelKit::Root<Item_Info_Espumadora>(root, ::ItemType::ESPUMADORA, parent);
-    Transform* holder = ModelKit::TemplateHolder(root->name, parent);
+    auto* info = ItemModelParts::ModelRoot<Item_Info_Espumadora>(root, ::ItemType::ESPUMADORA, parent);
+    Transform* holder = ItemModelParts::TemplateHolder(root->name, parent);
     info->espumadoraBase = EspumadoraBase(holder);
     info->transportadorEsquina = ConveyorPiece("transportadorEsquina", holder, 0.5f, true);
     info->trasnportadorTile = ConveyorPiece("trasnportadorTile", holder, 1.0f, false);
@@ -213,8 +213,8 @@ GameObject* FoamMachineModels::BuildEspumadora(Transform* parent)
 GameObject* FoamMachineModels::BuildSlitter(Transform* parent)
 {
     GameObject* root = nullptr;
-    auto* info = ModelKit::Root<Item_Info_Slitter>(root, ::ItemType::SLITTER, parent);
-    Transform* holder = ModelKit::TemplateHolder(root->name, parent);
+    auto* info = ItemModelParts::ModelRoot<Item_Info_Slitter>(root, ::ItemType::SLITTER, parent);
+    Transform* holder = ItemModelParts::TemplateHolder(root->name, parent);
     info->cartEsquina = ConveyorPiece("cartEsquina", holder, 0.5f, true);
     info->cartTile = ConveyorPiece("cartTile", holder, 1.0f, false);
     info->slicer = Slicer(holder);
@@ -227,7 +227,7 @@ GameObject* FoamMachineModels::BuildFoamCrusher(Transform* parent)
 {
     const Palette& c = Colours();
     GameObject* root = nullptr;
-    auto* info = ModelKit::Root<Item_Info_FoamCrusher>(root, ::ItemType::FOAM_CRUSHER, parent);
+    auto* info = ItemModelParts::ModelRoot<Item_Info_FoamCrusher>(root, ::ItemType::FOAM_CRUSHER, parent);
     Transform* r = root->transform();
 
     // Child 0: the housing with its hopper, over the block's path.
@@ -237,17 +237,17 @@ GameObject* FoamMachineModels::BuildFoamCrusher(Transform* parent)
     housing.AddBox(Vector3(0.0f, 2.55f, 0.0f), Vector3(2.4f, 0.5f, 2.9f), c.panel);
     housing.AddBox(Vector3(0.0f, 0.38f, 0.0f), Vector3(2.4f, 0.76f, 3.96f), c.belt);
     housing.AddBox(Vector3(0.0f, 2.95f, 0.5f), Vector3(1.6f, 0.3f, 1.2f), c.drive);
-    ModelKit::MeshPart("Housing", r, housing);
+    ItemModelParts::MeshPart("Housing", r, housing);
     // Children 1 to 3: the blocks, 1.2 m across and 1 m high on the belt;
     // the entering and the exiting one pivoted at the housing's mouths,
     // where they shrink and grow (their length runs along local x).
     MeshBuilder unit;
     unit.AddBox(Vector3(0.5f, 0.0f, 0.5f), Vector3(1.0f, 1.0f, 1.0f), c.foam);
-    GameObject* enter = ModelKit::MeshPart("blockEnter", r, unit, Vector3(0.0f, 0.8f, 1.0f));
+    GameObject* enter = ItemModelParts::MeshPart("blockEnter", r, unit, Vector3(0.0f, 0.8f, 1.0f));
     MeshBuilder middle;
     middle.AddBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(1.2f, 1.0f, 2.0f), c.foam);
-    GameObject* mid = ModelKit::MeshPart("blockMiddle", r, middle, Vector3(0.0f, 0.8f, 0.0f));
-    GameObject* exit = ModelKit::MeshPart("blockExit", r, unit, Vector3(0.0f, 0.8f, -1.0f));
+    GameObject* mid = ItemModelParts::MeshPart("blockMiddle", r, middle, Vector3(0.0f, 0.8f, 0.0f));
+    GameObject* exit = ItemModelParts::MeshPart("blockExit", r, unit, Vector3(0.0f, 0.8f, -1.0f));
     for (GameObject* block : {enter, mid, exit})
         block->SetActive(false);
     info->blockEnter = enter;
@@ -263,13 +263,13 @@ GameObject* FoamMachineModels::BuildTanque(Transform* parent)
 {
     const Palette& c = Colours();
     GameObject* root = nullptr;
-    auto* info = ModelKit::Root<Item_Info_Tanque>(root, ::ItemType::TANQUE_MATERIAS_PRIMAS, parent);
+    auto* info = ItemModelParts::ModelRoot<Item_Info_Tanque>(root, ::ItemType::TANQUE_MATERIAS_PRIMAS, parent);
     // Child 0 holds the tank, 6 m across and 8 m high; its child 0 is the print substitute.
     GameObject* body = GameObject::Create("Body", root->transform());
     Transform* b = body->transform();
     MeshBuilder print;
     print.AddCylinder(Vector3(0.0f, 4.0f, 0.0f), 6.0f, 8.0f, c.steel, kNoTurn, 32);
-    ModelKit::MeshPart("TankPrint", b, print)->SetActive(false);
+    ItemModelParts::MeshPart("TankPrint", b, print)->SetActive(false);
     MeshBuilder shell;
     shell.AddCylinder(Vector3(0.0f, 4.3f, 0.0f), 6.0f, 6.6f, c.tank, kNoTurn, 32);
     shell.AddCylinder(Vector3(0.0f, 7.8f, 0.0f), 4.0f, 0.4f, c.tank, kNoTurn, 24);
@@ -277,7 +277,7 @@ GameObject* FoamMachineModels::BuildTanque(Transform* parent)
     for (const auto& [x, z] : {std::pair{-1.9f, -1.9f}, {-1.9f, 1.9f}, {1.9f, -1.9f}, {1.9f, 1.9f}})
         shell.AddBox(Vector3(x, 0.52f, z), Vector3(0.25f, 1.04f, 0.25f), c.frame);
     shell.AddBox(Vector3(0.0f, 4.3f, 3.08f), Vector3(0.5f, 6.4f, 0.1f), c.frame);
-    ModelKit::MeshPart("Shell", b, shell);
+    ItemModelParts::MeshPart("Shell", b, shell);
     info->ApplyParameters();
     return root;
 }

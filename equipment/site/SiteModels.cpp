@@ -6,7 +6,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "equipment/common/ModelKit.h"
+#include "equipment/common/ItemModelParts.h"
 #include "equipment/site/Item_Info_Camion.h"
 #include "equipment/site/Item_Info_Operario.h"
 
@@ -18,17 +18,17 @@ namespace {
 using MaterialPtr = std::shared_ptr<Material>;
 
 struct Palette {
-    MaterialPtr paint = ModelKit::Paint("TruckPaint", Color(1.0f, 1.0f, 1.0f));
-    MaterialPtr boxTrim = ModelKit::Paint("TruckBoxTrim", Color(0.9f, 0.9f, 0.9f));
-    MaterialPtr glass = ModelKit::Paint("TruckGlass", Color(0.25f, 0.35f, 0.45f));
-    MaterialPtr tyre = ModelKit::Paint("TruckTyre", Color(0.08f, 0.08f, 0.08f));
-    MaterialPtr chrome = ModelKit::Paint("TruckChrome", Color(0.75f, 0.77f, 0.80f));
-    MaterialPtr chassis = ModelKit::Paint("TruckChassis", Color(0.20f, 0.20f, 0.22f));
-    MaterialPtr skin = ModelKit::Paint("WorkerSkin", Color(0.85f, 0.67f, 0.52f));
-    MaterialPtr overall = ModelKit::Paint("WorkerOverall", Color(0.20f, 0.30f, 0.55f));
-    MaterialPtr vest = ModelKit::Paint("WorkerVest", Color(0.95f, 0.75f, 0.10f));
-    MaterialPtr boots = ModelKit::Paint("WorkerBoots", Color(0.12f, 0.10f, 0.08f));
-    MaterialPtr logo = ModelKit::Paint("WorkerLogo", Color(0.85f, 0.10f, 0.12f));
+    MaterialPtr paint = ItemModelParts::Paint("TruckPaint", Color(1.0f, 1.0f, 1.0f));
+    MaterialPtr boxTrim = ItemModelParts::Paint("TruckBoxTrim", Color(0.9f, 0.9f, 0.9f));
+    MaterialPtr glass = ItemModelParts::Paint("TruckGlass", Color(0.25f, 0.35f, 0.45f));
+    MaterialPtr tyre = ItemModelParts::Paint("TruckTyre", Color(0.08f, 0.08f, 0.08f));
+    MaterialPtr chrome = ItemModelParts::Paint("TruckChrome", Color(0.75f, 0.77f, 0.80f));
+    MaterialPtr chassis = ItemModelParts::Paint("TruckChassis", Color(0.20f, 0.20f, 0.22f));
+    MaterialPtr skin = ItemModelParts::Paint("WorkerSkin", Color(0.85f, 0.67f, 0.52f));
+    MaterialPtr overall = ItemModelParts::Paint("WorkerOverall", Color(0.20f, 0.30f, 0.55f));
+    MaterialPtr vest = ItemModelParts::Paint("WorkerVest", Color(0.95f, 0.75f, 0.10f));
+    MaterialPtr boots = ItemModelParts::Paint("WorkerBoots", Color(0.12f, 0.10f, 0.08f));
+    MaterialPtr logo = ItemModelParts::Paint("WorkerLogo", Color(0.85f, 0.10f, 0.12f));
 };
 const Palette& Colours()
 {
@@ -47,7 +47,7 @@ GameObject* Truck(::ItemType type, Transform* parent)
     const Palette& c = Colours();
     const float length = ItemCatalogue::Get(static_cast<int>(type)).size.z;
     GameObject* root = nullptr;
-    Info* info = ModelKit::Root<Info>(root, type, parent);
+    Info* info = ItemModelParts::ModelRoot<Info>(root, type, parent);
     const float front = length * 0.5f;
 
     MeshBuilder cabin;
@@ -56,7 +56,7 @@ GameObject* Truck(::ItemType type, Transform* parent)
         cabin.AddCylinder(Vector3(x * 1.0f, 0.5f, front - 1.2f), 1.0f, 0.4f, c.tyre, kAcross, 12);
     cabin.AddBox(Vector3(0.0f, 0.55f, front - 0.15f), Vector3(2.4f, 0.3f, 0.3f), c.chrome);
     cabin.AddBox(Vector3(0.0f, 2.0f, front - 1.2f), Vector3(2.45f, 2.4f, 1.9f), c.paint);
-    info->truckCabin = ModelKit::MeshPart("truckCabin", root->transform(), cabin);
+    info->truckCabin = ItemModelParts::MeshPart("truckCabin", root->transform(), cabin);
 
     const float boxLength = length - 2.6f;
     const float boxCentre = front - 2.4f - boxLength * 0.5f;
@@ -69,7 +69,7 @@ GameObject* Truck(::ItemType type, Transform* parent)
         for (const float x : {-1.0f, 1.0f})
             box.AddCylinder(Vector3(x * 1.0f, 0.5f, -front + 1.2f + 1.3f * static_cast<float>(i)), 1.0f, 0.4f, c.tyre,
                 kAcross, 12);
-    info->truckBox = ModelKit::MeshPart("truckBox", root->transform(), box);
+    info->truckBox = ItemModelParts::MeshPart("truckBox", root->transform(), box);
     info->ApplyParameters();
     return root;
 }
@@ -101,7 +101,7 @@ GameObject* Limb(const std::string& name, Transform* parent, const Vector3& at, 
     MeshBuilder b;
     b.AddBox(Vector3(0.0f, -length * 0.5f, 0.0f), Vector3(0.14f, length - 0.08f, 0.14f), m);
     b.AddBox(Vector3(0.0f, -length + 0.04f, 0.03f), Vector3(0.15f, 0.08f, 0.22f), end);
-    return ModelKit::MeshPart(name, parent, b, at);
+    return ItemModelParts::MeshPart(name, parent, b, at);
 }
 
 } // namespace
@@ -120,7 +120,7 @@ GameObject* SiteModels::BuildOperario(Transform* parent)
 {
     const Palette& c = Colours();
     GameObject* root = nullptr;
-    auto* info = ModelKit::Root<Item_Info_Operario>(root, ::ItemType::OPERARIO, parent);
+    auto* info = ItemModelParts::ModelRoot<Item_Info_Operario>(root, ::ItemType::OPERARIO, parent);
     Transform* r = root->transform();
 
     Limb("LegLeft", r, Vector3(-0.1f, 0.9f, 0.0f), 0.9f, c.overall, c.boots);
@@ -131,14 +131,14 @@ GameObject* SiteModels::BuildOperario(Transform* parent)
     torso.AddBox(Vector3(0.0f, 1.2f, 0.0f), Vector3(0.42f, 0.6f, 0.24f), c.vest);
     torso.AddBox(Vector3(0.0f, 1.57f, 0.0f), Vector3(0.1f, 0.06f, 0.1f), c.skin);
     torso.AddBox(Vector3(0.0f, 1.71f, 0.0f), Vector3(0.22f, 0.22f, 0.22f), c.skin);
-    ModelKit::MeshPart("Torso", b, torso);
+    ItemModelParts::MeshPart("Torso", b, torso);
     Limb("ArmLeft", b, Vector3(-0.28f, 1.48f, 0.0f), 0.62f, c.overall, c.skin);
     Limb("ArmRight", b, Vector3(0.28f, 1.48f, 0.0f), 0.62f, c.overall, c.skin);
     // The maker's logo on the chest and on the back: leaf meshes, left out of the print.
     MeshBuilder logo;
     logo.AddBox(Vector3(0.0f), Vector3(0.2f, 0.1f, 0.01f), c.logo);
-    info->veskLogo1 = ModelKit::MeshPart("veskLogo1", b, logo, Vector3(0.0f, 1.32f, 0.126f));
-    info->veskLogo2 = ModelKit::MeshPart("veskLogo2", b, logo, Vector3(0.0f, 1.32f, -0.126f));
+    info->veskLogo1 = ItemModelParts::MeshPart("veskLogo1", b, logo, Vector3(0.0f, 1.32f, 0.126f));
+    info->veskLogo2 = ItemModelParts::MeshPart("veskLogo2", b, logo, Vector3(0.0f, 1.32f, -0.126f));
 
     auto* player = root->AddComponent<Animator>();
     player->AddState(Item_Info_Operario::kIdleState, IdleClip());

@@ -6,7 +6,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "equipment/common/ModelKit.h"
+#include "equipment/common/ItemModelParts.h"
 #include "equipment/stations/Item_Info_CVGiratorio.h"
 #include "equipment/stations/Item_Info_Model1.h"
 #include "equipment/stations/Item_Info_Model2.h"
@@ -22,15 +22,15 @@ namespace {
 using MaterialPtr = std::shared_ptr<Material>;
 
 struct Palette {
-    MaterialPtr frame = ModelKit::Paint("StationFrame", Color(0.16f, 0.36f, 0.58f));
-    MaterialPtr steel = ModelKit::Paint("StationSteel", Color(0.70f, 0.72f, 0.75f));
-    MaterialPtr belt = ModelKit::Paint("StationBelt", Color(0.13f, 0.13f, 0.14f));
-    MaterialPtr drive = ModelKit::Paint("StationDrive", Color(0.93f, 0.55f, 0.10f));
-    MaterialPtr mattress = ModelKit::Paint("Mattress", Color(0.95f, 0.95f, 0.92f));
-    MaterialPtr band = ModelKit::Paint("MattressBand", Color(0.35f, 0.55f, 0.80f));
-    MaterialPtr core = ModelKit::Paint("MattressCore", Color(0.97f, 0.90f, 0.62f));
-    MaterialPtr skin = ModelKit::Paint("WorkerSkin", Color(0.85f, 0.67f, 0.52f));
-    MaterialPtr overall = ModelKit::Paint("WorkerOverall", Color(0.20f, 0.30f, 0.55f));
+    MaterialPtr frame = ItemModelParts::Paint("StationFrame", Color(0.16f, 0.36f, 0.58f));
+    MaterialPtr steel = ItemModelParts::Paint("StationSteel", Color(0.70f, 0.72f, 0.75f));
+    MaterialPtr belt = ItemModelParts::Paint("StationBelt", Color(0.13f, 0.13f, 0.14f));
+    MaterialPtr drive = ItemModelParts::Paint("StationDrive", Color(0.93f, 0.55f, 0.10f));
+    MaterialPtr mattress = ItemModelParts::Paint("Mattress", Color(0.95f, 0.95f, 0.92f));
+    MaterialPtr band = ItemModelParts::Paint("MattressBand", Color(0.35f, 0.55f, 0.80f));
+    MaterialPtr core = ItemModelParts::Paint("MattressCore", Color(0.97f, 0.90f, 0.62f));
+    MaterialPtr skin = ItemModelParts::Paint("WorkerSkin", Color(0.85f, 0.67f, 0.52f));
+    MaterialPtr overall = ItemModelParts::Paint("WorkerOverall", Color(0.20f, 0.30f, 0.55f));
 };
 const Palette& Colours()
 {
@@ -45,7 +45,7 @@ GameObject* Mattress(Transform* parent, const Vector3& size, const Vector3& at)
     MeshBuilder b;
     b.AddBox(Vector3(0.0f, size.y * 0.5f, 0.0f), Vector3(size.x, size.y * 0.5f, size.z), c.band);
     b.AddBox(Vector3(0.0f, size.y * 0.5f, 0.0f), size - Vector3(0.04f, 0.0f, 0.04f), c.mattress);
-    GameObject* m = ModelKit::MeshPart("matress", parent, b, at);
+    GameObject* m = ItemModelParts::MeshPart("matress", parent, b, at);
     m->SetActive(false);
     return m;
 }
@@ -68,7 +68,7 @@ void AddStand(MeshBuilder& b, float width, float depth, float height)
 template <class Station>
 Station* StationRoot(GameObject*& root, ::ItemType type, Transform* parent, std::shared_ptr<AnimationClip> clip)
 {
-    Station* station = ModelKit::Root<Station>(root, type, parent);
+    Station* station = ItemModelParts::ModelRoot<Station>(root, type, parent);
     auto* player = root->AddComponent<Animator>();
     player->keepStateOnDisable = true;
     player->AddState(Station::kState, std::move(clip));
@@ -78,7 +78,7 @@ Station* StationRoot(GameObject*& root, ::ItemType type, Transform* parent, std:
     const Vector3 size = ItemCatalogue::Get(static_cast<int>(type)).size;
     MeshBuilder solid;
     solid.AddBox(Vector3(0.0f, size.y * 0.5f, 0.0f), size, Colours().steel);
-    GameObject* print = ModelKit::MeshPart("printRepresentation", root->transform(), solid);
+    GameObject* print = ItemModelParts::MeshPart("printRepresentation", root->transform(), solid);
     print->SetActive(false);
     station->printRepresentation = print;
     return station;
@@ -103,11 +103,11 @@ GameObject* StationModels::BuildCVGiratorio(Transform* parent)
     MeshBuilder base;
     base.AddCylinder(Vector3(0.0f, 0.25f, 0.0f), 1.2f, 0.5f, c.frame, Quaternion(1, 0, 0, 0), 16);
     base.AddBox(Vector3(0.0f, 0.02f, 0.0f), Vector3(2.0f, 0.04f, 2.0f), c.frame);
-    ModelKit::MeshPart("Base", root->transform(), base);
+    ItemModelParts::MeshPart("Base", root->transform(), base);
     MeshBuilder deck;
     AddStand(deck, 2.3f, 2.3f, 0.3f);
     deck.AddBox(Vector3(0.0f, 0.27f, 0.0f), Vector3(2.0f, 0.06f, 2.3f), c.belt);
-    GameObject* d = ModelKit::MeshPart("Deck", root->transform(), deck, Vector3(0.0f, 0.5f, 0.0f));
+    GameObject* d = ItemModelParts::MeshPart("Deck", root->transform(), deck, Vector3(0.0f, 0.5f, 0.0f));
     info->matress = Mattress(d->transform(), Vector3(1.5f, 0.25f, 2.0f), Vector3(0.0f, 0.3f, 0.0f));
     return root;
 }
@@ -124,10 +124,10 @@ GameObject* StationModels::BuildTurningTable(Transform* parent)
     MeshBuilder base;
     AddStand(base, 2.4f, 2.4f, 0.6f);
     base.AddCylinder(Vector3(0.0f, 0.6f, 0.0f), 0.5f, 0.08f, c.drive, Quaternion(1, 0, 0, 0), 12);
-    ModelKit::MeshPart("Base", root->transform(), base);
+    ItemModelParts::MeshPart("Base", root->transform(), base);
     MeshBuilder top;
     top.AddCylinder(Vector3(0.0f, 0.07f, 0.0f), 2.3f, 0.12f, c.steel, Quaternion(1, 0, 0, 0), 24);
-    GameObject* t = ModelKit::MeshPart("Top", root->transform(), top, Vector3(0.0f, 0.66f, 0.0f));
+    GameObject* t = ItemModelParts::MeshPart("Top", root->transform(), top, Vector3(0.0f, 0.66f, 0.0f));
     info->matress = Mattress(t->transform(), Vector3(1.5f, 0.25f, 2.0f), Vector3(0.0f, 0.13f, 0.0f));
     return root;
 }
@@ -146,7 +146,7 @@ GameObject* StationModels::BuildTapeEdge(Transform* parent)
     MeshBuilder table;
     AddStand(table, 1.8f, 2.2f, 0.6f);
     table.AddBox(Vector3(0.0f, 0.63f, 0.0f), Vector3(1.7f, 0.06f, 2.1f), c.steel);
-    GameObject* tb = ModelKit::MeshPart("Table", root->transform(), table, Vector3(-0.3f, 0.0f, 0.0f));
+    GameObject* tb = ItemModelParts::MeshPart("Table", root->transform(), table, Vector3(-0.3f, 0.0f, 0.0f));
     info->table = tb;
     info->matress = Mattress(tb->transform(), Vector3(1.5f, 0.25f, 2.0f), Vector3(0.0f, 0.66f, 0.0f));
 
@@ -154,13 +154,13 @@ GameObject* StationModels::BuildTapeEdge(Transform* parent)
     arm.AddCylinder(Vector3(0.0f, 0.6f, 0.0f), 0.3f, 1.2f, c.drive, Quaternion(1, 0, 0, 0), 12);
     arm.AddBox(Vector3(-0.4f, 1.25f, 0.0f), Vector3(0.9f, 0.12f, 0.12f), c.drive);
     arm.AddBox(Vector3(-0.82f, 1.05f, 0.0f), Vector3(0.1f, 0.3f, 0.1f), c.steel);
-    info->robotArm = ModelKit::MeshPart("RobotArm", root->transform(), arm, Vector3(1.2f, 0.0f, 0.0f));
+    info->robotArm = ItemModelParts::MeshPart("RobotArm", root->transform(), arm, Vector3(1.2f, 0.0f, 0.0f));
 
     MeshBuilder person;
     person.AddBox(Vector3(0.0f, 0.45f, 0.0f), Vector3(0.34f, 0.9f, 0.22f), c.overall);
     person.AddBox(Vector3(0.0f, 1.2f, 0.0f), Vector3(0.44f, 0.6f, 0.26f), c.overall);
     person.AddBox(Vector3(0.0f, 1.62f, 0.0f), Vector3(0.22f, 0.24f, 0.22f), c.skin);
-    info->worker = ModelKit::MeshPart("Worker", root->transform(), person, Vector3(-0.3f, 0.0f, 1.35f));
+    info->worker = ItemModelParts::MeshPart("Worker", root->transform(), person, Vector3(-0.3f, 0.0f, 1.35f));
     return root;
 }
 
@@ -175,7 +175,7 @@ GameObject* StationModels::BuildModel1(Transform* parent)
 
     MeshBuilder core;
     core.AddBox(Vector3(0.0f, 0.06f, 0.0f), Vector3(1.96f, 0.12f, 1.46f), c.core);
-    ModelKit::MeshPart("Core", root->transform(), core);
+    ItemModelParts::MeshPart("Core", root->transform(), core);
     info->matress = Mattress(root->transform(), Vector3(2.0f, 0.16f, 1.5f), Vector3(0.0f, 0.12f, 0.0f));
     return root;
 }
@@ -191,7 +191,7 @@ GameObject* StationModels::BuildModel2(Transform* parent)
 
     MeshBuilder core;
     core.AddBox(Vector3(0.0f, 0.07f, 0.0f), Vector3(1.96f, 0.14f, 1.46f), c.core);
-    ModelKit::MeshPart("Core", root->transform(), core);
+    ItemModelParts::MeshPart("Core", root->transform(), core);
     // The cover opens about its far edge.
     GameObject* hinge = GameObject::Create("Hinge", root->transform());
     hinge->transform()->localPosition = Vector3(0.0f, 0.14f, 0.75f);
@@ -216,11 +216,11 @@ GameObject* StationModels::BuildPopUp(Transform* parent)
     for (const float x : {-1.0f, 1.0f})
         frame.AddBox(Vector3(x * 1.15f, 1.4f, 0.0f), Vector3(0.1f, 1.2f, 0.1f), c.frame);
     frame.AddBox(Vector3(0.0f, 1.95f, 0.0f), Vector3(2.36f, 0.1f, 0.08f), c.frame);
-    ModelKit::MeshPart("Frame", root->transform(), frame);
+    ItemModelParts::MeshPart("Frame", root->transform(), frame);
     MeshBuilder lift;
     for (const float z : {-0.9f, -0.3f, 0.3f, 0.9f})
         lift.AddBox(Vector3(0.0f, 0.8f, z), Vector3(1.8f, 0.06f, 0.12f), c.drive);
-    GameObject* l = ModelKit::MeshPart("Lift", root->transform(), lift);
+    GameObject* l = ItemModelParts::MeshPart("Lift", root->transform(), lift);
     info->matress = Mattress(l->transform(), Vector3(1.5f, 0.25f, 2.0f), Vector3(0.0f, 0.86f, 0.0f));
     return root;
 }
