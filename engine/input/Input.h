@@ -31,15 +31,22 @@ struct InputFeed {
 
     // A press that is released again before the next frame still counts:
     // that frame sees the key or button down, the one after sees it go up.
+    // The keys held when a key or button goes down count as held in that
+    // frame too, so a chord (Ctrl+A, Ctrl+click) whose modifier is let go
+    // before the next frame still reads as the chord.
     void SetKey(KeyCode key, bool held)
     {
         auto i = static_cast<std::size_t>(key);
+        if (held && !keys[i])
+            KeepHeldKeysForThisFrame();
         keys[i] = held;
         keysPressed[i] = keysPressed[i] || held;
     }
     void SetMouseButton(int button, bool held)
     {
         auto i = static_cast<std::size_t>(button);
+        if (held && !mouseButtons[i])
+            KeepHeldKeysForThisFrame();
         mouseButtons[i] = held;
         mousePressed[i] = mousePressed[i] || held;
     }
@@ -47,6 +54,13 @@ struct InputFeed {
     // Presses since the last frame's snapshot (kept by the setters above).
     std::array<bool, static_cast<std::size_t>(KeyCode::COUNT)> keysPressed{};
     std::array<bool, 3> mousePressed{};
+
+private:
+    void KeepHeldKeysForThisFrame()
+    {
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            keysPressed[k] = keysPressed[k] || keys[k];
+    }
 };
 
 // The per-frame input snapshot. Buttons: 0 left, 1 right, 2 middle; the

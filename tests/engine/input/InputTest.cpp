@@ -39,6 +39,42 @@ TEST_F(InputTest, APressReleasedBeforeTheFrameIsSeenDownThenUp)
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
 }
 
+// A tool (or a fast hand) sends Ctrl down, then in the next interval A down,
+// A up and Ctrl up: the frame that sees A go down must see Ctrl held, and a
+// Ctrl+click likewise; Ctrl's release shows one frame later.
+TEST_F(InputTest, AModifierLetGoBeforeTheFrameStillMakesTheChord)
+{
+    Input::feed().SetKey(KeyCode::LEFT_CONTROL, true);
+    Frame();
+    Input::feed().SetKey(KeyCode::A, true);
+    Input::feed().SetKey(KeyCode::A, false);
+    Input::feed().SetKey(KeyCode::LEFT_CONTROL, false);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+    EXPECT_TRUE(Input::GetKey(KeyCode::LEFT_CONTROL));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::LEFT_CONTROL));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::LEFT_CONTROL));
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+
+    Input::feed().SetKey(KeyCode::LEFT_CONTROL, true);
+    Frame();
+    Input::feed().SetMouseButton(0, true);
+    Input::feed().SetKey(KeyCode::LEFT_CONTROL, false);
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetKey(KeyCode::LEFT_CONTROL));
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::LEFT_CONTROL));
+
+    // A key let go with nothing pressed after it is up in the next frame.
+    Input::feed().SetKey(KeyCode::LEFT_SHIFT, true);
+    Frame();
+    Input::feed().SetKey(KeyCode::LEFT_SHIFT, false);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::LEFT_SHIFT));
+}
+
 TEST_F(InputTest, NamedButtonsAndAxes)
 {
     Input::feed().pointer = Vector2(100, 100);
