@@ -253,8 +253,11 @@ void CameraEditor::Pan()
     _cameraMovementInput = Vector3(0.0f);
     if (!Input::GetKey(KeyCode::LEFT_CONTROL)) {
         const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+        // The screen edges pan only where they show the layout: the editor's
+        // bars and panels line the edges, and a pointer resting on one of
+        // their controls must not send the camera away.
         const bool inside = Input::mousePresent() && pointer.x >= 0.0f && pointer.x <= w && pointer.y >= 0.0f
-            && pointer.y <= h;
+            && pointer.y <= h && !EventSystem::IsPointerOverUI(pointer);
         Vector3 forward = TopActive() ? t->up() : Vector3(t->forward().x, 0.0f, t->forward().z);
         if (!TopActive())
             forward = glm::length(forward) > 0.0f ? glm::normalize(forward) : Vector3(0.0f);

@@ -2,10 +2,12 @@
 
 #include "editor/GridOverlay.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 
 #include <cmath>
@@ -159,18 +161,24 @@ TEST_F(CameraEditorTest, ScreenEdgesPanOnlyInsideTheWindowAndWithoutControl)
         bool control;
         bool moves;
     };
+    // The top bar lines the top edge: a pointer resting on it (say after a
+    // click on one of its buttons) is over the UI.
+    const float h = static_cast<float>(Screen::height());
+    const Vector2 onTopBar(1100.0f, h - 5.0f);
+    ASSERT_TRUE(EventSystem::IsPointerOverUI(onTopBar));
     for (const Case& c : {Case{"right edge", {1910, 540}, true, false, true},
                           Case{"outside the window", {2100, 540}, true, false, false},
                           Case{"pointer gone", {1910, 540}, false, false, false},
-                          Case{"with LeftControl", {1910, 540}, true, true, false}}) {
+                          Case{"with LeftControl", {1910, 540}, true, true, false},
+                          Case{"top edge on the top bar", onTopBar, true, false, false}}) {
         SCOPED_TRACE(c.name);
         camera->ResetCamera();
         Point(c.pointer);
         Input::feed().pointerPresent = c.present;
         Input::feed().SetKey(KeyCode::LEFT_CONTROL, c.control);
-        const float x = Perspective()->position().x;
+        const Vector3 start = Perspective()->position();
         Frames(3, 0.1f);
-        EXPECT_EQ(Perspective()->position().x > x + 0.01f, c.moves);
+        EXPECT_EQ(glm::distance(Perspective()->position(), start) > 0.01f, c.moves);
         Input::feed().SetKey(KeyCode::LEFT_CONTROL, false);
         Input::feed().pointerPresent = true;
     }
