@@ -65,32 +65,6 @@ void SmallCaption(GameObject* control)
 }
 
 
-// A horizontal slider: track, fill and handle.
-Slider* MakeSlider(GameObject* go, float min, float max, bool whole)
-{
-    Image* track = WindowStyle::Fill(WindowStyle::Stretched("Track", go->transform(), 0, 2 * g, 0, 2 * g),
-                                     WindowStyle::kPanelLine, true);
-    GameObject* fillArea = WindowStyle::Stretched("FillArea", go->transform(), 0, 2 * g, 0, 2 * g);
-    GameObject* fill = WindowStyle::Stretched("Fill", fillArea->transform());
-    WindowStyle::Fill(fill, WindowStyle::kAccent);
-    GameObject* handleArea = WindowStyle::Stretched("HandleArea", go->transform(), g, 0, g, 0);
-    GameObject* handle = WindowStyle::Placed("Handle", handleArea->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(2 * g, 4 * g));
-    RectTransform::Get(handle)->anchorMin = Vector2(0.0f, 0.0f);
-    RectTransform::Get(handle)->anchorMax = Vector2(0.0f, 1.0f);
-    RectTransform::Get(handle)->sizeDelta = Vector2(2 * g, 0.0f);
-    Image* handleImage = WindowStyle::Fill(handle, Vector4(1.0f), true);
-    Slider* slider = go->AddComponent<Slider>();
-    slider->targetGraphic = handleImage;
-    slider->SetColors(WindowStyle::Colors(WindowStyle::Kind::PRIMARY));
-    slider->fillRect = RectTransform::Get(fill);
-    slider->handleRect = RectTransform::Get(handle);
-    (void)track;
-    slider->SetMinValue(min);
-    slider->SetMaxValue(max);
-    slider->SetWholeNumbers(whole);
-    return slider;
-}
-
 std::shared_ptr<Sprite> Icon(const std::string& name, Vector4 color)
 {
     std::vector<std::uint8_t> rgba(4 * 4 * 4);
@@ -509,7 +483,7 @@ GameObject* BuildPrintPanel(Transform* root, Print3DManager* print, ItemManager*
             WindowStyle::Label(label, caption);
         else
             Localized(label, key);
-        Slider* s = MakeSlider(WindowStyle::Placed(name, panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y - 4 * g),
+        Slider* s = WindowStyle::MakeSlider(WindowStyle::Placed(name, panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y - 4 * g),
                                       Vector2(44 * g, 6 * g)),
                                0.0f, 1.0f, false);
         y -= 12 * g;
@@ -691,7 +665,7 @@ void BuildEditorScene()
         Localized(WindowStyle::Placed(rows[i].name + "Label", direct->transform(), Vector2(0.0f, 1.0f), Vector2(3 * g, y),
                          Vector2(30 * g, 4 * g)),
                   rows[i].key);
-        sliders[i] = MakeSlider(WindowStyle::Placed(rows[i].name + "Slider", direct->transform(), Vector2(0.0f, 1.0f),
+        sliders[i] = WindowStyle::MakeSlider(WindowStyle::Placed(rows[i].name + "Slider", direct->transform(), Vector2(0.0f, 1.0f),
                                        Vector2(3 * g, y - 4 * g), Vector2(60 * g, 6 * g)),
                                 rows[i].min, rows[i].max, i < 4);
         fields[i] = WindowStyle::MakeInputField(WindowStyle::Placed(rows[i].name + "InputField", direct->transform(), Vector2(0.0f, 1.0f),

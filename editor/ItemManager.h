@@ -33,6 +33,7 @@ class Item_Info;
 class Material;
 class Print3DManager;
 class Routine;
+class Slider;
 class Sprite;
 class Text;
 class Toggle;
@@ -111,6 +112,12 @@ public:
     Ref<Toggle> parameterCheckBox;
     Ref<GameObject> colorPickerContainer;
     Ref<ColorPicker> colorPicker;
+    // The picker's red, green and blue sliders (0 to 1) and the swatch
+    // showing its colour.
+    Ref<Slider> redSlider;
+    Ref<Slider> greenSlider;
+    Ref<Slider> blueSlider;
+    Ref<Image> colourSwatch;
     Ref<InputField> text3DInputField;
     // The delete confirmation, and the cover over the editor while it is open.
     Ref<GameObject> deleteConfirmationPanel;
@@ -209,6 +216,9 @@ public:
     // a group of one, with the controls its parameter keys ask for. Needs
     // a ghost; a missing parameter reads as 0 and a missing key as empty.
     void LoadInfoToEditPanel();
+    // Shows the colour picker's colour on its sliders, without notifying
+    // them, and on its swatch.
+    void ShowPickerColour();
     // The edit panel's OK: gives the edited item the panel's name,
     // description and four parameters and the ghost's rotation (never its
     // position), then ends the edit. A parameter field that is not a whole

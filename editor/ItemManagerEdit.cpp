@@ -12,7 +12,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ColorPicker.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "services/hub/Managers.h"
@@ -137,6 +139,21 @@ Item_Info* ItemManager::EditTarget() const
     return pickedItem->GetComponent<Item_Info>();
 }
 
+void ItemManager::ShowPickerColour()
+{
+    if (!colorPicker)
+        return;
+    const Vector4 c = colorPicker->color();
+    if (redSlider)
+        redSlider->SetValueWithoutNotify(c.r);
+    if (greenSlider)
+        greenSlider->SetValueWithoutNotify(c.g);
+    if (blueSlider)
+        blueSlider->SetValueWithoutNotify(c.b);
+    if (colourSwatch)
+        colourSwatch->color = Vector4(c.r, c.g, c.b, 1.0f);
+}
+
 void ItemManager::LoadInfoToEditPanel()
 {
     if (!_currentGhostItem)
@@ -206,10 +223,12 @@ void ItemManager::LoadInfoToEditPanel()
         Show(parameterCheckBox, false);
         Show(text3DInputField, false);
         Show(colorPickerContainer.get(), true);
-        if (colorPicker)
+        if (colorPicker) {
             colorPicker->SetColorWithoutNotify(Vector4(static_cast<float>(ParameterAt(*source, 0)) / 255.0f,
                                                        static_cast<float>(ParameterAt(*source, 1)) / 255.0f,
                                                        static_cast<float>(ParameterAt(*source, 2)) / 255.0f, 1.0f));
+            ShowPickerColour();
+        }
     } else if (key0 == kFontSizeKey && key1 == kTextKey) {
         Show(parameter1InputField, false);
         Show(parameter2NameText, false);

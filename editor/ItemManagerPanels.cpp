@@ -8,6 +8,7 @@
 #include "engine/ui/ColorPicker.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "services/look/WindowStyle.h"
@@ -31,6 +32,43 @@ void BuildItemButtons(Transform* root, ItemManager* items)
     items->duplicateItemButton = duplicate;
     remove->onClick.AddListener([items] { items->OpenDeleteConfirmationPanel(); });
     duplicate->onClick.AddListener([items] { items->DuplicateItem(); });
+}
+
+// The colour picker at `y` of the edit panel: the swatch on top, then one
+// row a channel with its localized name and a 0 to 1 slider that sets it.
+void BuildColourPicker(Transform* panel, float y, ItemManager* items)
+{
+    GameObject* colour = WindowStyle::Placed("ColorPickerContainer", panel, Vector2(0.0f, 1.0f), Vector2(2 * g, y),
+                                             Vector2(44 * g, 19 * g));
+    ColorPicker* picker = colour->AddComponent<ColorPicker>();
+    items->colorPickerContainer = colour;
+    items->colorPicker = picker;
+    items->colourSwatch = WindowStyle::Fill(
+        WindowStyle::Placed("Swatch", colour->transform(), Vector2(0.0f, 1.0f), Vector2(0.0f), Vector2(44 * g, 3 * g)),
+        Vector4(1.0f));
+    struct Channel {
+        const char* name;
+        const char* key;
+        Ref<Slider>* slider;
+        void (ColorPicker::*set)(float);
+    };
+    const Channel channels[] = {{"Red", "vesk_red", &items->redSlider, &ColorPicker::SetRed},
+                                {"Green", "vesk_green", &items->greenSlider, &ColorPicker::SetGreen},
+                                {"Blue", "vesk_blue", &items->blueSlider, &ColorPicker::SetBlue}};
+    float row = -4 * g;
+    for (const Channel& channel : channels) {
+        Localized(WindowStyle::Placed(std::string(channel.name) + "Label", colour->transform(), Vector2(0.0f, 1.0f),
+                                      Vector2(0.0f, row), Vector2(12 * g, 5 * g)),
+                  channel.key);
+        Slider* slider = WindowStyle::MakeSlider(WindowStyle::Placed(std::string(channel.name) + "Slider", colour->transform(),
+                                                                     Vector2(0.0f, 1.0f), Vector2(12 * g, row),
+                                                                     Vector2(32 * g, 5 * g)),
+                                                 0.0f, 1.0f, false);
+        *channel.slider = slider;
+        slider->onValueChanged.AddListener([picker, set = channel.set](float v) { (picker->*set)(v); });
+        row -= 5 * g;
+    }
+    picker->onValueChanged.AddListener([items](Vector4) { items->ShowPickerColour(); });
 }
 
 void BuildEditPanel(Transform* root, ItemManager* items)
@@ -69,13 +107,7 @@ void BuildEditPanel(Transform* root, ItemManager* items)
                                             Vector2(5 * g, 5 * g));
     items->parameterCheckBox = WindowStyle::MakeCheck(check);
     y -= 6 * g;
-    GameObject* colour = WindowStyle::Placed("ColorPickerContainer", panel->transform(), Vector2(0.0f, 1.0f), Vector2(2 * g, y),
-                                             Vector2(44 * g, 5 * g));
-    Image* swatch = WindowStyle::Fill(colour, Vector4(1.0f), true);
-    ColorPicker* picker = colour->AddComponent<ColorPicker>();
-    picker->onValueChanged.AddListener([swatch](Vector4 c) { swatch->color = Vector4(c.r, c.g, c.b, 1.0f); });
-    items->colorPickerContainer = colour;
-    items->colorPicker = picker;
+    BuildColourPicker(panel->transform(), y, items);
     items->text3DInputField = field("Text3DInputField", false);
 
     Button* ok = CaptionButton(WindowStyle::Placed("OkButton", panel->transform(), Vector2(1.0f, 0.0f), Vector2(-2 * g, 2 * g),

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -317,6 +318,30 @@ Toggle* WindowStyle::MakeCheck(GameObject* go, Image** markOut)
     if (markOut)
         *markOut = mark;
     return toggle;
+}
+
+Slider* WindowStyle::MakeSlider(GameObject* go, float min, float max, bool whole)
+{
+    Fill(Stretched("Track", go->transform(), 0, 2 * kGrid, 0, 2 * kGrid), kPanelLine, true);
+    GameObject* fillArea = Stretched("FillArea", go->transform(), 0, 2 * kGrid, 0, 2 * kGrid);
+    GameObject* fill = Stretched("Fill", fillArea->transform());
+    Fill(fill, kAccent);
+    GameObject* handleArea = Stretched("HandleArea", go->transform(), kGrid, 0, kGrid, 0);
+    GameObject* handle = Placed("Handle", handleArea->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(2 * kGrid, 4 * kGrid));
+    RectTransform* handleRect = RectTransform::Get(handle);
+    handleRect->anchorMin = Vector2(0.0f, 0.0f);
+    handleRect->anchorMax = Vector2(0.0f, 1.0f);
+    handleRect->sizeDelta = Vector2(2 * kGrid, 0.0f);
+    Image* handleImage = Fill(handle, Vector4(1.0f), true);
+    Slider* slider = go->AddComponent<Slider>();
+    slider->targetGraphic = handleImage;
+    slider->SetColors(Colors(Kind::PRIMARY));
+    slider->fillRect = RectTransform::Get(fill);
+    slider->handleRect = handleRect;
+    slider->SetMinValue(min);
+    slider->SetMaxValue(max);
+    slider->SetWholeNumbers(whole);
+    return slider;
 }
 
 Dropdown* WindowStyle::MakeDropdown(GameObject* go)

@@ -14,6 +14,7 @@ class Image;
 class InputField;
 class RectTransform;
 class ScrollRect;
+class Slider;
 class Text;
 class Toggle;
 class Transform;
@@ -95,6 +96,11 @@ public:
     // that takes the pointer, its mark (the toggle's graphic, in the accent
     // colour) shown while it is on. The mark is returned through `markOut`.
     static Toggle* MakeCheck(GameObject* go, Image** markOut = nullptr);
+    // A horizontal slider over `go` from `min` to `max` (whole numbers only
+    // when `whole`): a hairline track, the accent fill up to the value and a
+    // white handle tinted like a primary control; the whole object takes the
+    // pointer.
+    static Slider* MakeSlider(GameObject* go, float min, float max, bool whole);
     // A drop-down choice over `go`: a face tinted like a chrome control with
     // the chosen option's caption (FitCaption rule, left-aligned), and a
     // hidden list template below it with one item row per option.

@@ -2,7 +2,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ColorPicker.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/localization/LocalizedText.h"
@@ -303,4 +305,86 @@ TEST_F(EditDuplicateDeleteTest, ADragStartedOnTheEditPanelLeavesTheCameraWhereIt
     Input::feed().SetMouseButton(0, false);
     Frame(0.02f);
     EXPECT_EQ(eye->position(), before);
+}
+
+namespace {
+
+// The point `fraction` of the way along a slider's handle area, at its
+// middle height, where the user's pointer is after asserting the slider is
+// what it hits there.
+Vector2 AlongSlider(const Ref<Slider>& slider, float fraction)
+{
+    Canvas::ForceUpdateCanvases();
+    Vector3 corners[4];
+    RectTransform::Of(slider->handleRect->gameObject()->transform()->parent()->gameObject())->GetWorldCorners(corners);
+    const Vector2 p(corners[0].x + (corners[2].x - corners[0].x) * fraction, (corners[0].y + corners[2].y) * 0.5f);
+    GameObject* hit = EventSystem::RaycastUI(p);
+    EXPECT_TRUE(hit && (hit == slider->gameObject() || hit->transform()->IsChildOf(slider->transform())))
+        << slider->gameObject()->name << " is covered by " << (hit ? hit->name : std::string("nothing"));
+    return p;
+}
+
+} // namespace
+
+TEST_F(EditDuplicateDeleteTest, ColourSlidersFollowTheItemAndOkWritesTheDraggedColour)
+{
+    OpenLayout();
+    GameObject* block = Drop(kBlock, {Vector3(0, 0, 0)})[0];
+    auto keys = std::make_shared<std::vector<ItemText>>();
+    for (const char* key : {"vesk_red", "vesk_green", "vesk_blue", ""})
+        keys->push_back(ItemText(key));
+    Info(block)->ItemParameterNames(keys);
+    Info(block)->ItemParameters(std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{10, 20, 30}));
+    EditMode();
+    ItemManager& items = Items();
+    int notified = 0;
+    for (const Ref<Slider>* s : {&items.redSlider, &items.greenSlider, &items.blueSlider})
+        (*s)->onValueChanged.AddListener([&notified](float) { ++notified; });
+    auto expectShown = [&](std::int32_t r, std::int32_t g, std::int32_t b) {
+        EXPECT_FLOAT_EQ(items.redSlider->value(), r / 255.0f);
+        EXPECT_FLOAT_EQ(items.greenSlider->value(), g / 255.0f);
+        EXPECT_FLOAT_EQ(items.blueSlider->value(), b / 255.0f);
+        const Vector4 swatch = items.colourSwatch->color;
+        EXPECT_FLOAT_EQ(swatch.r, r / 255.0f);
+        EXPECT_FLOAT_EQ(swatch.g, g / 255.0f);
+        EXPECT_FLOAT_EQ(swatch.b, b / 255.0f);
+    };
+
+    Click(block);
+    ASSERT_TRUE(items.colorPickerContainer->activeInHierarchy());
+    expectShown(10, 20, 30);
+    EXPECT_EQ(notified, 0) << "filling the panel moves the sliders without notifying";
+
+    // A click three quarters along red: the picker and the swatch take it;
+    // Cancel keeps the item's colour, and the next edit shows it again.
+    Hands().ClickAt(AlongSlider(items.redSlider, 0.75f));
+    EXPECT_NEAR(items.colorPicker->red(), 0.75f, 1e-3f);
+    EXPECT_NEAR(items.colourSwatch->color.r, 0.75f, 1e-3f);
+    Hands().Click(InPanel(items.itemEditPanel, "CancelButton"));
+    EXPECT_FALSE(items.itemEditPanel->activeSelf());
+    EXPECT_EQ(Parameters(block), (std::vector<std::int32_t>{10, 20, 30}));
+    notified = 0;
+    Click(block);
+    expectShown(10, 20, 30);
+    EXPECT_EQ(notified, 0);
+
+    // Red clicked 0.3 along, green dragged from the middle past its
+    // right end: OK writes each channel times 255, truncated; blue, not
+    // touched, writes back what it was.
+    Hands().ClickAt(AlongSlider(items.redSlider, 0.3f));
+    Input::feed().pointer = AlongSlider(items.greenSlider, 0.5f);
+    Frame(0.02f);
+    Input::feed().SetMouseButton(0, true);
+    Frame(0.02f);
+    Input::feed().pointer = AlongSlider(items.greenSlider, 0.9f);
+    Frame(0.02f);
+    Input::feed().pointer = Input::feed().pointer + Vector2(200.0f, 0.0f);
+    Frame(0.02f);
+    Input::feed().SetMouseButton(0, false);
+    Frame(0.02f);
+    EXPECT_FLOAT_EQ(items.greenSlider->value(), 1.0f);
+    EXPECT_NEAR(items.colorPicker->red(), 0.3f, 1e-3f);
+    Ok();
+    EXPECT_FALSE(items.itemEditPanel->activeSelf());
+    EXPECT_EQ(Parameters(block), (std::vector<std::int32_t>{76, 255, 30, 0})) << "0.3 x 255 = 76.5, truncated";
 }
