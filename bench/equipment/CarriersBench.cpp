@@ -5,10 +5,9 @@
 // headless (the CPU side of the frame); and the same frame drawn in the
 // desktop window at 1280 x 720 under Mesa's software renderer.
 
+#include "bench/support/BenchItems.h"
 #include "bench/support/BenchWindow.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/platform/sdl/SdlGlBackend.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
@@ -19,7 +18,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace {
@@ -39,16 +37,6 @@ SceneContext Editor(float blockLength)
     return scene;
 }
 
-std::array<GameObject*, 3> Models()
-{
-    GameObject* container = GameObject::Create("ItemModels");
-    container->SetActive(false);
-    std::array<GameObject*, 3> models{};
-    for (std::size_t k = 0; k < kCarriers.size(); ++k)
-        models[k] = kCarriers[k](container->transform());
-    return models;
-}
-
 EquipmentModel* Place(const GameObject* model, const Vector3& position, int n)
 {
     GameObject* item = Instantiate(model);
@@ -64,7 +52,7 @@ EquipmentModel* Place(const GameObject* model, const Vector3& position, int n)
 void BM_CarrierRebuild(benchmark::State& state)
 {
     FrameLoop::Reset();
-    const auto models = Models();
+    const auto models = BenchItemModels(kCarriers);
     EquipmentModel* info = Place(models[static_cast<std::size_t>(state.range(0))], Vector3(0.0f), 0);
     if (state.range(1) > 0) {
         (*info->ItemParameters())[0] = static_cast<std::int32_t>(state.range(1));
@@ -72,13 +60,7 @@ void BM_CarrierRebuild(benchmark::State& state)
         (*info->ItemParameters())[2] = 10; // the lift table's levels
     }
     const SceneContext scene = Editor(kLayoutBlockLength);
-    for (auto _ : state) {
-        info->Rebuild(scene);
-        // The old parts go at the frame's end, outside the timing.
-        state.PauseTiming();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        state.ResumeTiming();
-    }
+    TimeRebuilds(state, [&] { info->Rebuild(scene); });
     state.counters["parts"] = static_cast<double>(info->gameObject()->GetComponentsInChildren<Transform>().size());
     FrameLoop::Reset();
 }
@@ -87,42 +69,22 @@ void BM_CarrierRebuild(benchmark::State& state)
 // row, all playing; a camera overlooking them all.
 void TravellingLayout()
 {
-    const auto models = Models();
+    const auto models = BenchItemModels(kCarriers);
     for (int i = 0; i < 2000; ++i) {
         const Vector3 at(static_cast<float>(i % 40) * 16.0f - 312.0f, 0.0f, static_cast<float>(i / 40) * 15.0f - 367.5f);
         Place(models[static_cast<std::size_t>(i % 3)], at, i)->PlayAnimations(true);
     }
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->transform()->localPosition = Vector3(0.0f, 520.0f, -560.0f);
-    eye->transform()->LookAt(Vector3(0.0f));
-    auto* camera = eye->AddComponent<Camera>();
-    camera->clearFlags = CameraClearFlags::SOLID_COLOR;
-    camera->farClipPlane = 2000.0f;
+    OverlookingCamera(Vector3(0.0f, 520.0f, -560.0f), 2000.0f);
 }
 
 void BM_TwoThousandTravellingCarriersUpdate(benchmark::State& state)
 {
-    FrameLoop::Reset();
-    TravellingLayout();
-    FrameLoop::RunFrames(3, 1.0f / 60.0f);
-    for (auto _ : state)
-        FrameLoop::RunFrame(1.0f / 60.0f);
-    FrameLoop::Reset();
+    TimeLayoutUpdate(state, TravellingLayout);
 }
 
 void BM_TwoThousandTravellingCarriersDrawn(benchmark::State& state)
 {
-    std::unique_ptr<SdlGlBackend> window = OpenBenchWindow(state);
-    if (!window)
-        return;
-    TravellingLayout();
-    TimeFrames(state, *window);
-    state.counters["drawCalls"] = window->stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(window->stats().triangles);
-    state.SetLabel(window->rendererName());
-    window->Close();
-    FrameLoop::Reset();
+    TimeLayoutDrawn(state, TravellingLayout);
 }
 
 } // namespace

@@ -3,11 +3,10 @@
 // animating, headless (the CPU side of the frame); and the same frame drawn
 // in the desktop window at 1280 x 720 under Mesa's software renderer.
 
+#include "bench/support/BenchItems.h"
 #include "bench/support/BenchWindow.h"
 #include "editor/items/Item_Info.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/platform/sdl/SdlGlBackend.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
@@ -17,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -25,17 +23,6 @@ namespace {
 using ModelBuilder = GameObject* (*)(Transform*);
 const std::array<ModelBuilder, 4> kKinds{BuildTransportadorModel, BuildRollerConveyorModel, BuildCVColchonesModel,
                                          BuildTransportadorSalidaModel};
-
-// The four item models under an inactive container, as the scenes keep them.
-std::array<GameObject*, 4> Models()
-{
-    GameObject* container = GameObject::Create("ItemModels");
-    container->SetActive(false);
-    std::array<GameObject*, 4> models{};
-    for (std::size_t k = 0; k < kKinds.size(); ++k)
-        models[k] = kKinds[k](container->transform());
-    return models;
-}
 
 Item_Info* Place(const GameObject* model, const Vector3& position, int n)
 {
@@ -51,17 +38,11 @@ Item_Info* Place(const GameObject* model, const Vector3& position, int n)
 void BM_Rebuild(benchmark::State& state)
 {
     FrameLoop::Reset();
-    const auto models = Models();
+    const auto models = BenchItemModels(kKinds);
     Item_Info* info = Place(models[static_cast<std::size_t>(state.range(0))], Vector3(0.0f), 0);
     if (state.range(1) > 0)
         (*info->ItemParameters())[0] = static_cast<std::int32_t>(state.range(1));
-    for (auto _ : state) {
-        info->ApplyParameters();
-        // The old parts go at the frame's end, outside the timing.
-        state.PauseTiming();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        state.ResumeTiming();
-    }
+    TimeRebuilds(state, [&] { info->ApplyParameters(); });
     state.counters["parts"] = info->transform()->childCount();
     FrameLoop::Reset();
 }
@@ -70,7 +51,7 @@ void BM_Rebuild(benchmark::State& state)
 // row, all playing; a camera overlooking them all.
 void AnimatingLayout()
 {
-    const auto models = Models();
+    const auto models = BenchItemModels(kKinds);
     for (int i = 0; i < 2000; ++i) {
         const Vector3 at(static_cast<float>(i % 50) * 7.0f - 171.5f, 0.0f, static_cast<float>(i / 50) * 12.0f - 234.0f);
         Place(models[static_cast<std::size_t>(i % 4)], at, i)->PlayAnimations(true);

@@ -5,11 +5,10 @@
 // (the CPU side of the frame); and the same frame drawn in the desktop
 // window at 1280 x 720 under Mesa's software renderer.
 
+#include "bench/support/BenchItems.h"
 #include "bench/support/BenchWindow.h"
 #include "editor/items/Item_Info.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/platform/sdl/SdlGlBackend.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
@@ -21,7 +20,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,12 +44,10 @@ constexpr std::int32_t kLayoutBlockLength = 12;
 
 std::vector<GameObject*> Models()
 {
-    GameObject* container = GameObject::Create("ItemModels");
-    container->SetActive(false);
-    std::vector<GameObject*> models;
+    std::vector<ModelBuilder> builders;
     for (const Kind& k : kKinds)
-        models.push_back(k.build(container->transform()));
-    return models;
+        builders.push_back(k.build);
+    return BenchItemModels(builders);
 }
 
 Item_Info* Place(const GameObject* model, std::size_t kind, const Vector3& position, int n)
@@ -75,13 +71,7 @@ void BM_FoamLineRebuild(benchmark::State& state)
     Item_Info* info = Place(models[kind], kind, Vector3(0.0f), 0);
     if (state.range(1) == 1)
         (*info->ItemParameters())[0] = kKinds[kind].large;
-    for (auto _ : state) {
-        info->ApplyParameters();
-        // The old parts go at the frame's end, outside the timing.
-        state.PauseTiming();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        state.ResumeTiming();
-    }
+    TimeRebuilds(state, [&] { info->ApplyParameters(); });
     state.counters["parts"] = info->transform()->childCount();
     FrameLoop::Reset();
 }

@@ -5,12 +5,12 @@
 // crane animating, headless (the CPU side of the frame); and the same frame
 // drawn in the desktop window at 1280 x 720 under Mesa's software renderer.
 
+#include "bench/support/BenchItems.h"
+#include "bench/support/BenchLayout.h"
 #include "bench/support/BenchWindow.h"
 #include "editor/items/ItemDictionary.h"
 #include "editor/items/ItemScene.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/platform/sdl/SdlGlBackend.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
@@ -21,8 +21,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -44,23 +42,8 @@ public:
     float RackRowsSetting() const override { return 0.0f; }
     Visibility CurrentVisibility() const override { return Visibility::VISIBLE; }
     ItemDictionary* SceneItemDictionary() override { return &table; }
-    std::string CreateNewGuid() override
-    {
-        char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "00000000-0000-4000-8000-%012d", ++guids);
-        return buffer;
-    }
+    std::string CreateNewGuid() override { return BenchGuid(++guids); }
 };
-
-std::array<GameObject*, 4> Models()
-{
-    GameObject* container = GameObject::Create("ItemModels");
-    container->SetActive(false);
-    std::array<GameObject*, 4> models{};
-    for (std::size_t k = 0; k < kKinds.size(); ++k)
-        models[k] = kKinds[k](container->transform());
-    return models;
-}
 
 EquipmentModel* Place(const GameObject* model, const Vector3& position, int n, BenchEditor& editor)
 {
@@ -78,7 +61,7 @@ void BM_HallRebuild(benchmark::State& state)
 {
     FrameLoop::Reset();
     BenchEditor editor;
-    const auto models = Models();
+    const auto models = BenchItemModels(kKinds);
     EquipmentModel* info = Place(models[static_cast<std::size_t>(state.range(0))], Vector3(0.0f), 0, editor);
     if (state.range(1) > 0) {
         std::vector<std::int32_t>& p = *info->ItemParameters();
@@ -86,12 +69,7 @@ void BM_HallRebuild(benchmark::State& state)
         p = state.range(0) == 0 ? std::vector<std::int32_t>{big, big, 8, 0} : std::vector<std::int32_t>{2, big, big, 1};
     }
     const SceneContext context = SceneContext::Of(&editor);
-    for (auto _ : state) {
-        info->Rebuild(context);
-        state.PauseTiming();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        state.ResumeTiming();
-    }
+    TimeRebuilds(state, [&] { info->Rebuild(context); });
     state.counters["parts"] = static_cast<double>(info->gameObject()->GetComponentsInChildren<Transform>().size());
     FrameLoop::Reset();
 }
@@ -101,17 +79,12 @@ void BM_ChildStacksAtSpan200(benchmark::State& state)
 {
     FrameLoop::Reset();
     BenchEditor editor;
-    const auto models = Models();
+    const auto models = BenchItemModels(kKinds);
     EquipmentModel* crane = Place(models[1], Vector3(0.0f), 0, editor);
     (*crane->ItemParameters())[1] = 200;
     const SceneContext context = SceneContext::Of(&editor);
     crane->Rebuild(context);
-    for (auto _ : state) {
-        crane->CreateChildObjects(context);
-        state.PauseTiming();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        state.ResumeTiming();
-    }
+    TimeRebuilds(state, [&] { crane->CreateChildObjects(context); });
     state.counters["stacks"] = static_cast<double>(editor.table.Count());
     FrameLoop::Reset();
 }
@@ -120,7 +93,7 @@ void BM_ChildStacksAtSpan200(benchmark::State& state)
 // stacks and playing; a camera overlooking them all.
 void AnimatingLayout(BenchEditor& editor)
 {
-    const auto models = Models();
+    const auto models = BenchItemModels(kKinds);
     const SceneContext context = SceneContext::Of(&editor);
     for (int i = 0; i < 2000; ++i) {
         const Vector3 at(static_cast<float>(i % 50) * 30.0f - 735.0f, 0.0f, static_cast<float>(i / 50) * 45.0f - 877.5f);
@@ -131,40 +104,20 @@ void AnimatingLayout(BenchEditor& editor)
             info->PlayAnimations(true);
         }
     }
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->transform()->localPosition = Vector3(0.0f, 900.0f, -1000.0f);
-    eye->transform()->LookAt(Vector3(0.0f));
-    auto* camera = eye->AddComponent<Camera>();
-    camera->clearFlags = CameraClearFlags::SOLID_COLOR;
-    camera->farClipPlane = 4000.0f;
+    OverlookingCamera(Vector3(0.0f, 900.0f, -1000.0f), 4000.0f);
 }
 
 void BM_TwoThousandHallsUpdate(benchmark::State& state)
 {
-    FrameLoop::Reset();
     BenchEditor editor;
-    AnimatingLayout(editor);
-    FrameLoop::RunFrames(3, 1.0f / 60.0f);
-    for (auto _ : state)
-        FrameLoop::RunFrame(1.0f / 60.0f);
+    TimeLayoutUpdate(state, [&] { AnimatingLayout(editor); });
     state.counters["stacks"] = static_cast<double>(editor.table.Count());
-    FrameLoop::Reset();
 }
 
 void BM_TwoThousandHallsDrawn(benchmark::State& state)
 {
-    std::unique_ptr<SdlGlBackend> window = OpenBenchWindow(state);
-    if (!window)
-        return;
     BenchEditor editor;
-    AnimatingLayout(editor);
-    TimeFrames(state, *window);
-    state.counters["drawCalls"] = window->stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(window->stats().triangles);
-    state.SetLabel(window->rendererName());
-    window->Close();
-    FrameLoop::Reset();
+    TimeLayoutDrawn(state, [&] { AnimatingLayout(editor); });
 }
 
 } // namespace

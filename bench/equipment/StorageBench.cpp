@@ -6,12 +6,11 @@
 // frame drawn in the desktop window at 1280 x 720 under Mesa's software
 // renderer.
 
+#include "bench/support/BenchItems.h"
 #include "bench/support/BenchWindow.h"
 #include "editor/items/ItemDictionary.h"
 #include "editor/items/ItemScene.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/platform/sdl/SdlGlBackend.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
@@ -23,7 +22,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,16 +63,6 @@ const std::array<Large, 6> kLarge{{
     {{0, 20, 0, 0}, 12, 3, 3, 4},
 }};
 
-std::array<GameObject*, 6> Models()
-{
-    GameObject* container = GameObject::Create("ItemModels");
-    container->SetActive(false);
-    std::array<GameObject*, 6> models{};
-    for (std::size_t k = 0; k < kKinds.size(); ++k)
-        models[k] = kKinds[k](container->transform());
-    return models;
-}
-
 EquipmentModel* Place(const GameObject* model, const Vector3& position, int n, BenchEditorScene& scene)
 {
     GameObject* item = Instantiate(model);
@@ -111,21 +99,17 @@ void BM_StorageRebuild(benchmark::State& state)
         scene.rackLevels = kLarge[kind].rackLevels;
         scene.rackRows = kLarge[kind].rackRows;
     }
-    const auto models = Models();
+    const auto models = BenchItemModels(kKinds);
     EquipmentModel* info = Place(models[kind], Vector3(0.0f), 0, scene);
     if (large)
         *info->ItemParameters() = kLarge[kind].parameters;
     const bool store = kind == 2 || kind == 3;
     const SceneContext context = SceneContext::Of(&scene);
-    for (auto _ : state) {
+    TimeRebuilds(state, [&] {
         info->Rebuild(context);
         if (store)
             info->CreateChildObjects(context);
-        // The old parts go at the frame's end, outside the timing.
-        state.PauseTiming();
-        FrameLoop::RunFrame(1.0f / 60.0f);
-        state.ResumeTiming();
-    }
+    });
     state.counters["objects"] = static_cast<double>(Descendants(info->transform()));
     FrameLoop::Reset();
 }
@@ -134,45 +118,25 @@ void BM_StorageRebuild(benchmark::State& state)
 // the stores with their child stacks, all playing; a camera overlooking them.
 void AnimatingLayout(BenchEditorScene& scene)
 {
-    const auto models = Models();
+    const auto models = BenchItemModels(kKinds);
     for (int i = 0; i < 2000; ++i) {
         const Vector3 at(static_cast<float>(i % 40) * 20.0f - 390.0f, 0.0f, static_cast<float>(i / 40) * 40.0f - 980.0f);
         Place(models[static_cast<std::size_t>(i % 6)], at, i, scene)->PlayAnimations(true);
     }
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->transform()->localPosition = Vector3(0.0f, 900.0f, -1100.0f);
-    eye->transform()->LookAt(Vector3(0.0f));
-    auto* camera = eye->AddComponent<Camera>();
-    camera->clearFlags = CameraClearFlags::SOLID_COLOR;
-    camera->farClipPlane = 4000.0f;
+    OverlookingCamera(Vector3(0.0f, 900.0f, -1100.0f), 4000.0f);
 }
 
 void BM_TwoThousandAnimatingStorageItemsUpdate(benchmark::State& state)
 {
-    FrameLoop::Reset();
     BenchEditorScene scene;
-    AnimatingLayout(scene);
-    FrameLoop::RunFrames(3, 1.0f / 60.0f);
-    for (auto _ : state)
-        FrameLoop::RunFrame(1.0f / 60.0f);
+    TimeLayoutUpdate(state, [&] { AnimatingLayout(scene); });
     state.counters["items"] = static_cast<double>(scene.table.Count());
-    FrameLoop::Reset();
 }
 
 void BM_TwoThousandAnimatingStorageItemsDrawn(benchmark::State& state)
 {
-    std::unique_ptr<SdlGlBackend> window = OpenBenchWindow(state);
-    if (!window)
-        return;
     BenchEditorScene scene;
-    AnimatingLayout(scene);
-    TimeFrames(state, *window);
-    state.counters["drawCalls"] = window->stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(window->stats().triangles);
-    state.SetLabel(window->rendererName());
-    window->Close();
-    FrameLoop::Reset();
+    TimeLayoutDrawn(state, [&] { AnimatingLayout(scene); });
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/print/STL.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -9,13 +8,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "equipment/common/SceneContext.h"
-#include "tests/editor/print/StlReadBack.h"
+#include "tests/equipment/ModelChecks.h"
 #include "tests/equipment/conveyors/ConveyorFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,21 +21,6 @@
 // files.
 class CarrierFixture : public ConveyorFixture {
 protected:
-    void SetUp() override
-    {
-        ConveyorFixture::SetUp();
-        std::random_device random;
-        _dir = std::filesystem::temp_directory_path()
-            / ("carrier-print-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(_dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
-        ConveyorFixture::TearDown();
-    }
-
     static SceneContext Editor(float blockLength, Visibility visibility = Visibility::VISIBLE)
     {
         SceneContext scene;
@@ -68,23 +50,7 @@ protected:
         return hit.collider->gameObject();
     }
 
-    // Writes each drawn object under `root` to an STL file of its own and
-    // checks that every one reads back as closed solids facing outward.
-    void ExpectEachPrintedSolidClosed(GameObject* root)
-    {
-        int files = 0;
-        for (MeshFilter* filter : root->GetComponentsInChildren<MeshFilter>()) {
-            GameObject* part = filter->gameObject();
-            SCOPED_TRACE(part->name);
-            const std::filesystem::path file = _dir / (std::to_string(files++) + ".stl");
-            ASSERT_TRUE(STL::Export({part}, file, false));
-            const StlReadBack stl = StlReadBack::Read(file);
-            ASSERT_GT(stl.count, 0u);
-            EXPECT_EQ(stl.UnpairedEdges(), 0);
-            EXPECT_GT(stl.SignedVolume(), 0.0);
-        }
-        EXPECT_GT(files, 0);
-    }
+    void ExpectEachPrintedSolidClosed(GameObject* root) { ::ExpectEachPrintedSolidClosed(root, _print.path()); }
 
-    std::filesystem::path _dir;
+    ScratchDirectory _print{"carrier-print-"};
 };

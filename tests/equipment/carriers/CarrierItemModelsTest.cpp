@@ -1,11 +1,10 @@
-#include "editor/items/ItemCatalogue.h"
 #include "editor/items/ItemModelRegistry.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Layers.h"
 #include "equipment/carriers/CarrierItemModels.h"
 #include "equipment/carriers/Item_Info_Cart.h"
 #include "equipment/carriers/Item_Info_Mesa_Elevadora.h"
 #include "equipment/carriers/Item_Info_Shuttle.h"
+#include "tests/equipment/ModelChecks.h"
 #include "tests/equipment/carriers/CarrierFixture.h"
 
 namespace {
@@ -24,23 +23,15 @@ protected:
 TEST_F(CarrierItemModelsTest, TheRegistryBuildsTheCarriersRealModels)
 {
     RegisterCarrierItemModels();
-    GameObject* container = GameObject::Create("ItemModels");
-    container->SetActive(false);
-    const std::vector<GameObject*> models = ItemModelRegistry::BuildItemModels(container->transform());
+    const std::vector<GameObject*> models = BuildRegisteredItemModels();
     for (::ItemType type : {::ItemType::CART, ::ItemType::SHUTTLE, ::ItemType::MESA_ELEVADORA}) {
         SCOPED_TRACE(static_cast<int>(type));
-        const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
         GameObject* root = models[static_cast<std::size_t>(type)];
-        const auto* info = root->GetComponent<Item_Info>();
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->itemType, type);
-        EXPECT_EQ(info->ItemName(), entry.defaultName);
-        EXPECT_GE(info->ItemParameters()->size(), 3u);
-        ASSERT_EQ(info->ItemParameterNames()->size(), 4u);
+        const Item_Info* info = ExpectRealItemModel(root, type);
+        if (!info)
+            continue;
         EXPECT_EQ((*info->ItemParameterNames())[0], ItemText("vesk_parameterDisplacement"));
-        EXPECT_NE(root->GetComponent<BoxCollider>(), nullptr);
         EXPECT_EQ(root->layer, Layers::NameToLayer("Item"));
-        EXPECT_EQ(root->transform()->Find("Box"), nullptr);
         for (Transform* t : root->GetComponentsInChildren<Transform>())
             EXPECT_EQ(t->gameObject()->layer, Layers::NameToLayer("Item")) << t->gameObject()->name;
     }

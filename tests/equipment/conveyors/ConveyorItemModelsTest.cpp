@@ -1,7 +1,4 @@
-#include "editor/items/ItemCatalogue.h"
 #include "editor/items/ItemModelRegistry.h"
-#include "editor/print/STL.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -11,54 +8,24 @@
 #include "equipment/conveyors/Item_Info_RollerConveyor.h"
 #include "equipment/conveyors/Item_Info_Transportador.h"
 #include "equipment/conveyors/Item_Info_TransportadorSalida.h"
-#include "tests/editor/print/StlReadBack.h"
+#include "tests/equipment/ModelChecks.h"
 #include "tests/equipment/conveyors/ConveyorFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <random>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 class ConveyorItemModelsTest : public ConveyorFixture {
 protected:
-    void SetUp() override
-    {
-        ConveyorFixture::SetUp();
-        std::random_device random;
-        _dir = fs::temp_directory_path() / ("conveyor-print-" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(_dir);
-    }
     void TearDown() override
     {
         ItemModelRegistry::Clear();
-        std::error_code ignored;
-        fs::remove_all(_dir, ignored);
         ConveyorFixture::TearDown();
     }
 
-    // Writes each drawn object under `root` to an STL file of its own and
-    // checks that every one reads back as closed solids facing outward.
-    void ExpectEachPrintedSolidClosed(GameObject* root)
-    {
-        int files = 0;
-        for (MeshFilter* filter : root->GetComponentsInChildren<MeshFilter>()) {
-            GameObject* part = filter->gameObject();
-            SCOPED_TRACE(part->name);
-            const fs::path file = _dir / (std::to_string(files++) + ".stl");
-            ASSERT_TRUE(STL::Export({part}, file, false));
-            const StlReadBack stl = StlReadBack::Read(file);
-            ASSERT_GT(stl.count, 0u);
-            EXPECT_EQ(stl.UnpairedEdges(), 0);
-            EXPECT_GT(stl.SignedVolume(), 0.0);
-        }
-        EXPECT_GT(files, 0);
-    }
+    void ExpectEachPrintedSolidClosed(GameObject* root) { ::ExpectEachPrintedSolidClosed(root, _print.path()); }
 
-    fs::path _dir;
+    ScratchDirectory _print{"conveyor-print-"};
 };
 
 const ::ItemType kConveyors[] = {::ItemType::TRANSPORTADOR, ::ItemType::TRANSPORTADOR_SALIDA_ESPUMACION,
@@ -79,23 +46,15 @@ void ExpectBounds(const Bounds& b, const Vector3& min, const Vector3& max)
 TEST_F(ConveyorItemModelsTest, TheRegistryBuildsEachConveyorsRealModel)
 {
     RegisterConveyorItemModels();
-    GameObject* container = GameObject::Create("ItemModels");
-    container->SetActive(false);
-    const std::vector<GameObject*> models = ItemModelRegistry::BuildItemModels(container->transform());
+    const std::vector<GameObject*> models = BuildRegisteredItemModels();
     for (::ItemType type : kConveyors) {
         SCOPED_TRACE(static_cast<int>(type));
-        const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
         GameObject* root = models[static_cast<std::size_t>(type)];
-        const auto* info = root->GetComponent<Item_Info>();
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->itemType, type);
-        EXPECT_EQ(info->ItemName(), entry.defaultName);
+        const Item_Info* info = ExpectRealItemModel(root, type);
+        if (!info)
+            continue;
         EXPECT_EQ(info->ItemDescription(), "");
-        EXPECT_GE(info->ItemParameters()->size(), 3u);
-        EXPECT_EQ(info->ItemParameterNames()->size(), 4u);
-        EXPECT_NE(root->GetComponent<BoxCollider>(), nullptr);
         EXPECT_EQ(root->layer, Layers::NameToLayer("Item"));
-        EXPECT_EQ(root->transform()->Find("Box"), nullptr); // no stand-in box
     }
     EXPECT_NE(models[5]->GetComponent<Item_Info_Transportador>(), nullptr);
     EXPECT_NE(models[32]->GetComponent<Item_Info_RollerConveyor>(), nullptr);

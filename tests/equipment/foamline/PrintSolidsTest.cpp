@@ -1,21 +1,15 @@
 #include "editor/items/Item_Info.h"
-#include "editor/print/STL.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "equipment/foamline/FoamMachineModels.h"
 #include "equipment/site/SiteModels.h"
 #include "equipment/stations/StationModels.h"
-#include "tests/editor/print/StlReadBack.h"
+#include "tests/equipment/ModelChecks.h"
 #include "tests/equipment/conveyors/ConveyorFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,20 +30,7 @@ const KindCase kKinds[] = {
 
 class PrintSolidsTest : public ConveyorFixture, public ::testing::WithParamInterface<KindCase> {
 protected:
-    void SetUp() override
-    {
-        ConveyorFixture::SetUp();
-        std::random_device random;
-        _dir = fs::temp_directory_path() / ("kind-print-" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(_dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(_dir, ignored);
-        ConveyorFixture::TearDown();
-    }
-    fs::path _dir;
+    ScratchDirectory _print{"kind-print-"};
 };
 
 } // namespace
@@ -60,18 +41,7 @@ TEST_P(PrintSolidsTest, EveryPartThePrintWritesIsAClosedOutwardSolid)
 {
     auto* info = Place<Item_Info>(GetParam().build);
     info->ModifyGeometryForPrint();
-    int files = 0;
-    for (MeshFilter* filter : info->gameObject()->GetComponentsInChildren<MeshFilter>()) {
-        GameObject* part = filter->gameObject();
-        SCOPED_TRACE(part->name);
-        const fs::path file = _dir / (std::to_string(files++) + ".stl");
-        ASSERT_TRUE(STL::Export({part}, file, false));
-        const StlReadBack stl = StlReadBack::Read(file);
-        ASSERT_GT(stl.count, 0u);
-        EXPECT_EQ(stl.UnpairedEdges(), 0);
-        EXPECT_GT(stl.SignedVolume(), 0.0);
-    }
-    EXPECT_GT(files, 0);
+    ExpectEachPrintedSolidClosed(info->gameObject(), _print.path());
     info->ResetGeometryToNormal();
 }
 

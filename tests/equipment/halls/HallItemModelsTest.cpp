@@ -1,12 +1,11 @@
-#include "editor/items/ItemCatalogue.h"
 #include "editor/items/ItemModelRegistry.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Layers.h"
 #include "equipment/halls/Item_Info_Edificio.h"
 #include "equipment/halls/Item_Info_Grua_Biapoyada.h"
 #include "equipment/halls/Item_Info_Grua_Colgada.h"
 #include "equipment/halls/Item_Info_Grua_Monoviga.h"
+#include "tests/equipment/ModelChecks.h"
 #include "tests/equipment/halls/HallFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +28,15 @@ Bounds MeshBounds(const GameObject* part) { return part->GetComponent<MeshFilter
 TEST_F(HallItemModelsTest, TheRegistryBuildsTheBuildingAndEachCraneHallsRealModel)
 {
     RegisterHallItemModels();
-    GameObject* container = GameObject::Create("ItemModels");
-    container->SetActive(false);
-    const std::vector<GameObject*> models = ItemModelRegistry::BuildItemModels(container->transform());
+    const std::vector<GameObject*> models = BuildRegisteredItemModels();
     for (::ItemType type : {::ItemType::EDIFICIO, ::ItemType::GRUA_BI_APOYADA, ::ItemType::GRUA_MONOVIGA,
                             ::ItemType::GRUA_COLGADA}) {
         SCOPED_TRACE(static_cast<int>(type));
-        const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
         GameObject* root = models[static_cast<std::size_t>(type)];
+        ExpectRealItemModel(root, type);
         const auto* info = root->GetComponent<HallModel>();
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->itemType, type);
-        EXPECT_EQ(info->ItemName(), entry.defaultName);
-        EXPECT_GE(info->ItemParameters()->size(), 3u);
-        EXPECT_EQ(info->ItemParameterNames()->size(), 4u);
-        EXPECT_NE(root->GetComponent<BoxCollider>(), nullptr);
         EXPECT_EQ(root->layer, Layers::NameToLayer("Item"));
-        EXPECT_EQ(root->transform()->Find("Box"), nullptr); // no stand-in box
         EXPECT_NE(info->transparentMaterial, nullptr);
         EXPECT_FALSE(info->covers().empty());
     }

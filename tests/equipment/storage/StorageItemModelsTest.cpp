@@ -1,6 +1,3 @@
-#include "editor/items/ItemCatalogue.h"
-#include "editor/items/ItemModelRegistry.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layers.h"
@@ -11,6 +8,7 @@
 #include "equipment/storage/Item_Info_RackMovil.h"
 #include "equipment/storage/Item_Info_Rollos.h"
 #include "equipment/storage/StorageItemModels.h"
+#include "tests/equipment/ModelChecks.h"
 #include "tests/equipment/storage/StorageFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,21 +25,10 @@ const ::ItemType kKinds[] = {::ItemType::BLOQUE, ::ItemType::RACK, ::ItemType::A
 TEST_F(StorageItemModelsTest, TheRegistryBuildsEachKindsRealModel)
 {
     RegisterStorageItemModels();
-    GameObject* container = GameObject::Create("ItemModels");
-    container->SetActive(false);
-    const std::vector<GameObject*> models = ItemModelRegistry::BuildItemModels(container->transform());
+    const std::vector<GameObject*> models = BuildRegisteredItemModels();
     for (::ItemType type : kKinds) {
         SCOPED_TRACE(static_cast<int>(type));
-        const ItemCatalogueEntry& entry = ItemCatalogue::Get(static_cast<int>(type));
-        GameObject* root = models[static_cast<std::size_t>(type)];
-        const auto* info = root->GetComponent<Item_Info>();
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->itemType, type);
-        EXPECT_EQ(info->ItemName(), entry.defaultName);
-        EXPECT_GE(info->ItemParameters()->size(), 3u);
-        EXPECT_EQ(info->ItemParameterNames()->size(), 4u);
-        EXPECT_NE(root->GetComponent<BoxCollider>(), nullptr);
-        EXPECT_EQ(root->transform()->Find("Box"), nullptr); // no stand-in box
+        ExpectRealItemModel(models[static_cast<std::size_t>(type)], type);
     }
     EXPECT_NE(models[0]->GetComponent<Item_Info_Bloque>(), nullptr);
     EXPECT_NE(models[1]->GetComponent<Item_Info_Rack>(), nullptr);
