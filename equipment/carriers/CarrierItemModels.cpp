@@ -30,7 +30,7 @@ struct Palette {
     MaterialPtr frame = Paint("CarrierFrame", Color(0.85f, 0.62f, 0.12f));
     MaterialPtr deck = Paint("CarrierDeck", Color(0.55f, 0.57f, 0.60f));
     MaterialPtr wheel = Paint("CarrierWheel", Color(0.18f, 0.18f, 0.20f));
-    MaterialPtr drive = Paint("CarrierDrive", Color(0.16f, 0.36f, 0.58f));
+    MaterialPtr drive = Paint("CarrierDrive", ItemModelParts::kFrameColour);
     MaterialPtr cover = Paint("CarrierCover", Color(0.80f, 0.82f, 0.85f));
     MaterialPtr coverSeen = Paint("CarrierCoverTransparent", Color(0.80f, 0.82f, 0.85f, 0.3f));
     MaterialPtr ghost = Paint("GhostBlock", Color(0.97f, 0.90f, 0.62f, 0.6f));

@@ -16,6 +16,18 @@ class Transform;
 // The steps every kind's item model is built from in code.
 class ItemModelParts {
 public:
+    // Turns the item models share: none, and a cylinder (built along y)
+    // lying across the item, along x.
+    static inline const Quaternion kNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
+    static inline const Quaternion kAcross = Math::Euler(0.0f, 0.0f, 90.0f);
+    // The colours the plant's machines share: frames, bright steel, belts,
+    // drives and foam.
+    static inline const Color kFrameColour{0.16f, 0.36f, 0.58f};
+    static inline const Color kSteelColour{0.70f, 0.72f, 0.75f};
+    static inline const Color kBeltColour{0.13f, 0.13f, 0.14f};
+    static inline const Color kDriveColour{0.93f, 0.55f, 0.10f};
+    static inline const Color kFoamColour{0.97f, 0.90f, 0.62f};
+
     // A shared material of one colour (blended by its alpha when
     // `transparent`).
     static std::shared_ptr<Material> Paint(const std::string& name, Color color, bool transparent = false);

@@ -22,14 +22,14 @@ using MaterialPtr = std::shared_ptr<Material>;
 
 // The conveyors' shared materials.
 struct Palette {
-    MaterialPtr frame = ItemModelParts::Paint("ConveyorFrame", Color(0.16f, 0.36f, 0.58f));
-    MaterialPtr steel = ItemModelParts::Paint("ConveyorSteel", Color(0.70f, 0.72f, 0.75f));
-    MaterialPtr rubber = ItemModelParts::Paint("ConveyorBelt", Color(0.13f, 0.13f, 0.14f));
+    MaterialPtr frame = ItemModelParts::Paint("ConveyorFrame", ItemModelParts::kFrameColour);
+    MaterialPtr steel = ItemModelParts::Paint("ConveyorSteel", ItemModelParts::kSteelColour);
+    MaterialPtr rubber = ItemModelParts::Paint("ConveyorBelt", ItemModelParts::kBeltColour);
     MaterialPtr chain = ItemModelParts::Paint("ConveyorChain", Color(0.30f, 0.30f, 0.32f));
-    MaterialPtr drive = ItemModelParts::Paint("ConveyorDrive", Color(0.93f, 0.55f, 0.10f));
+    MaterialPtr drive = ItemModelParts::Paint("ConveyorDrive", ItemModelParts::kDriveColour);
     MaterialPtr mattress = ItemModelParts::Paint("Mattress", Color(0.95f, 0.95f, 0.92f));
     MaterialPtr mattressBand = ItemModelParts::Paint("MattressBand", Color(0.35f, 0.55f, 0.80f));
-    MaterialPtr foam = ItemModelParts::Paint("FoamBlock", Color(0.97f, 0.90f, 0.62f));
+    MaterialPtr foam = ItemModelParts::Paint("FoamBlock", ItemModelParts::kFoamColour);
 };
 const Palette& Colours()
 {
@@ -37,9 +37,9 @@ const Palette& Colours()
     return palette;
 }
 
-const Quaternion kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
+const Quaternion& kNoTurn = ItemModelParts::kNoTurn;
 // A roller or drum lying across the conveyor, along x.
-const Quaternion kAcross = Math::Euler(0.0f, 0.0f, 90.0f);
+const Quaternion& kAcross = ItemModelParts::kAcross;
 // A shaft along the conveyor, along z.
 const Quaternion kAlong = Math::Euler(90.0f, 0.0f, 0.0f);
 

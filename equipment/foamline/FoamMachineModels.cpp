@@ -18,13 +18,13 @@ namespace {
 using MaterialPtr = std::shared_ptr<Material>;
 
 struct Palette {
-    MaterialPtr frame = ItemModelParts::Paint("FoamLineFrame", Color(0.16f, 0.36f, 0.58f));
-    MaterialPtr steel = ItemModelParts::Paint("FoamLineSteel", Color(0.70f, 0.72f, 0.75f));
-    MaterialPtr belt = ItemModelParts::Paint("FoamLineBelt", Color(0.13f, 0.13f, 0.14f));
-    MaterialPtr drive = ItemModelParts::Paint("FoamLineDrive", Color(0.93f, 0.55f, 0.10f));
+    MaterialPtr frame = ItemModelParts::Paint("FoamLineFrame", ItemModelParts::kFrameColour);
+    MaterialPtr steel = ItemModelParts::Paint("FoamLineSteel", ItemModelParts::kSteelColour);
+    MaterialPtr belt = ItemModelParts::Paint("FoamLineBelt", ItemModelParts::kBeltColour);
+    MaterialPtr drive = ItemModelParts::Paint("FoamLineDrive", ItemModelParts::kDriveColour);
     MaterialPtr machine = ItemModelParts::Paint("FoamingMachine", Color(0.82f, 0.84f, 0.86f));
     MaterialPtr panel = ItemModelParts::Paint("FoamLinePanel", Color(0.25f, 0.45f, 0.30f));
-    MaterialPtr foam = ItemModelParts::Paint("FoamBlock", Color(0.97f, 0.90f, 0.62f));
+    MaterialPtr foam = ItemModelParts::Paint("FoamBlock", ItemModelParts::kFoamColour);
     MaterialPtr tank = ItemModelParts::Paint("Tank", Color(0.88f, 0.89f, 0.90f));
 };
 const Palette& Colours()
@@ -33,8 +33,8 @@ const Palette& Colours()
     return palette;
 }
 
-const Quaternion kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
-const Quaternion kAcross = Math::Euler(0.0f, 0.0f, 90.0f);
+const Quaternion& kNoTurn = ItemModelParts::kNoTurn;
+const Quaternion& kAcross = ItemModelParts::kAcross;
 
 // A box given upright (in the root's axes) into a mesh whose object stands
 // turned by `frame`.

@@ -36,7 +36,7 @@ const Palette& Colours()
     return palette;
 }
 
-const Quaternion kAcross = Math::Euler(0.0f, 0.0f, 90.0f);
+const Quaternion& kAcross = ItemModelParts::kAcross;
 
 // A truck `length` long along z with its cabin at +z: the cabin's slots
 // are glass, tyres, chrome, paint (slot 3); the box's paint and trim

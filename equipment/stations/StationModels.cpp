@@ -22,13 +22,13 @@ namespace {
 using MaterialPtr = std::shared_ptr<Material>;
 
 struct Palette {
-    MaterialPtr frame = ItemModelParts::Paint("StationFrame", Color(0.16f, 0.36f, 0.58f));
-    MaterialPtr steel = ItemModelParts::Paint("StationSteel", Color(0.70f, 0.72f, 0.75f));
-    MaterialPtr belt = ItemModelParts::Paint("StationBelt", Color(0.13f, 0.13f, 0.14f));
-    MaterialPtr drive = ItemModelParts::Paint("StationDrive", Color(0.93f, 0.55f, 0.10f));
+    MaterialPtr frame = ItemModelParts::Paint("StationFrame", ItemModelParts::kFrameColour);
+    MaterialPtr steel = ItemModelParts::Paint("StationSteel", ItemModelParts::kSteelColour);
+    MaterialPtr belt = ItemModelParts::Paint("StationBelt", ItemModelParts::kBeltColour);
+    MaterialPtr drive = ItemModelParts::Paint("StationDrive", ItemModelParts::kDriveColour);
     MaterialPtr mattress = ItemModelParts::Paint("Mattress", Color(0.95f, 0.95f, 0.92f));
     MaterialPtr band = ItemModelParts::Paint("MattressBand", Color(0.35f, 0.55f, 0.80f));
-    MaterialPtr core = ItemModelParts::Paint("MattressCore", Color(0.97f, 0.90f, 0.62f));
+    MaterialPtr core = ItemModelParts::Paint("MattressCore", ItemModelParts::kFoamColour);
     MaterialPtr skin = ItemModelParts::Paint("WorkerSkin", Color(0.85f, 0.67f, 0.52f));
     MaterialPtr overall = ItemModelParts::Paint("WorkerOverall", Color(0.20f, 0.30f, 0.55f));
 };

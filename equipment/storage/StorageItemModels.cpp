@@ -44,7 +44,7 @@ struct Palette {
     MaterialPtr floor = Paint("StoreFloor", Color(0.35f, 0.36f, 0.38f));
     MaterialPtr forkliftBody = Paint("ForkliftBody", Color(0.95f, 0.62f, 0.08f));
     MaterialPtr forkliftSteel = Paint("ForkliftSteel", Color(0.22f, 0.22f, 0.24f));
-    MaterialPtr ghost = Paint("CarriedBlock", Color(0.97f, 0.90f, 0.62f));
+    MaterialPtr ghost = Paint("CarriedBlock", ItemModelParts::kFoamColour);
     MaterialPtr rackFrame = Paint("RackFrame", Color(0.14f, 0.33f, 0.62f));
     MaterialPtr rackBeam = Paint("RackBeam", Color(0.93f, 0.47f, 0.10f));
     MaterialPtr metalFloor = Paint("MetalFloor", Color(0.55f, 0.57f, 0.60f));
