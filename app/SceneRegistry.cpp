@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "equipment/carriers/CarrierItemModels.h"
 #include "equipment/conveyors/ConveyorItemModels.h"
+#include "equipment/foamline/CutterItemModels.h"
 #include "equipment/foamline/FoamMachineModels.h"
 #include "equipment/halls/HallItemModels.h"
 #include "equipment/print/PrintItemModels.h"
@@ -28,6 +29,7 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     RegisterPrintItemModels();
     RegisterConveyorItemModels();
     FoamMachineModels::Register();
+    CutterItemModels::Register();
     StationModels::Register();
     SiteModels::Register();
     RegisterStorageItemModels();
