@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 
 namespace {
@@ -60,6 +61,20 @@ protected:
         }
         return poses;
     }
+    // Runs `check` on a fresh cutter played into each of its steps in turn.
+    void InEveryStep(const std::function<void(CutterModel*)>& check)
+    {
+        for (int step = 1; step <= GetParam().steps; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            CutterModel* cutter = PlaceAtRest();
+            PlayInto(cutter, step);
+            if (HasFatalFailure())
+                return;
+            check(cutter);
+            Destroy(cutter->gameObject());
+            Frame(kTick);
+        }
+    }
     void ExpectNoBlock(const CutterModel* cutter)
     {
         EXPECT_EQ(Objects(cutter->gameObject()), _atRest);
@@ -74,10 +89,7 @@ protected:
 // under the cutter, and the wheel and the blade stay where they were.
 TEST_P(CutterRestTest, AStopInEveryStepLeavesNoBlockAfterTheFrame)
 {
-    for (int step = 1; step <= GetParam().steps; ++step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        CutterModel* cutter = PlaceAtRest();
-        PlayInto(cutter, step);
+    InEveryStep([this](CutterModel* cutter) {
         const std::vector<Vector3> poses = BodyPoses(cutter);
         cutter->StopAnimations();
         EXPECT_EQ(cutter->animationStep(), 0);
@@ -85,9 +97,7 @@ TEST_P(CutterRestTest, AStopInEveryStepLeavesNoBlockAfterTheFrame)
         Frame(kTick);
         ExpectNoBlock(cutter);
         EXPECT_EQ(BodyPoses(cutter), poses);
-        Destroy(cutter->gameObject());
-        Frame(kTick);
-    }
+    });
 }
 
 // A rebuild mid-step (an edit, the placement ghost, a duplicate) puts the
@@ -95,10 +105,7 @@ TEST_P(CutterRestTest, AStopInEveryStepLeavesNoBlockAfterTheFrame)
 // left behind.
 TEST_P(CutterRestTest, ARebuildMidStepThenPlayAndStopLeavesNoBlock)
 {
-    for (int step = 1; step <= GetParam().steps; ++step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        CutterModel* cutter = PlaceAtRest();
-        PlayInto(cutter, step);
+    InEveryStep([this](CutterModel* cutter) {
         const std::vector<Vector3> poses = BodyPoses(cutter);
         cutter->ApplyParameters();
         EXPECT_EQ(cutter->animationStep(), 0);
@@ -111,9 +118,7 @@ TEST_P(CutterRestTest, ARebuildMidStepThenPlayAndStopLeavesNoBlock)
         cutter->StopAnimations();
         Frame(kTick);
         ExpectNoBlock(cutter);
-        Destroy(cutter->gameObject());
-        Frame(kTick);
-    }
+    });
 }
 
 // A copy made mid-cut, rebuilt as the editor rebuilds a duplicate or the
