@@ -1,16 +1,23 @@
 #pragma once
 
+#include "editor/print/STL.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "equipment/common/EquipmentModel.h"
 #include "equipment/common/SceneContext.h"
 #include "equipment/foamline/CutterItemModels.h"
 #include "tests/equipment/ModelChecks.h"
+#include "tests/editor/print/StlReadBack.h"
 #include "tests/equipment/conveyors/ConveyorFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <functional>
 
 // A cutter placed as the item manager places one, stepped at a frame time
@@ -53,5 +60,19 @@ protected:
 
     void ExpectEachPrintedSolidClosed(GameObject* root) { ::ExpectEachPrintedSolidClosed(root, _print.path()); }
 
+    // The triangles the print's STL file holds of `root`: those of every
+    // drawn part under it, as the print mode gathers them, through the real
+    // writer.
+    std::uint32_t PrintedTriangles(const GameObject* root)
+    {
+        std::vector<GameObject*> parts;
+        for (MeshRenderer* renderer : root->GetComponentsInChildren<MeshRenderer>())
+            parts.push_back(renderer->gameObject());
+        const std::filesystem::path file = _print.path() / ("print-" + std::to_string(_files++) + ".stl");
+        EXPECT_TRUE(STL::Export(parts, file, false));
+        return StlReadBack::Read(file).count;
+    }
+
     ScratchDirectory _print{"cutter-print-"};
+    int _files = 0;
 };

@@ -122,16 +122,20 @@ TEST_P(CutterRestTest, ARebuildMidStepThenPlayAndStopLeavesNoBlock)
 }
 
 // A copy made mid-cut, rebuilt as the editor rebuilds a duplicate or the
-// placement ghost, has no block; the original cuts on.
+// placement ghost, has no block, not even in a print of that same frame;
+// the original cuts on.
 TEST_P(CutterRestTest, ACopyMadeMidCutKeepsNoBlockAndTheOriginalCutsOn)
 {
     CutterModel* original = PlaceAtRest();
+    const std::uint32_t printedAtRest = PrintedTriangles(original->gameObject());
     PlayInto(original, GetParam().steps == 3 ? 2 : 3); // a block on its way (K1: on the wheel)
     const std::size_t cutting = Objects(original->gameObject());
     ASSERT_GT(cutting, _atRest);
     GameObject* copy = Instantiate(original->gameObject());
     auto* info = copy->GetComponent<CutterModel>();
+    EXPECT_GT(PrintedTriangles(copy), printedAtRest);
     info->ApplyParameters();
+    EXPECT_EQ(PrintedTriangles(copy), printedAtRest);
     Frame(kTick);
     EXPECT_EQ(Objects(copy), _atRest);
     EXPECT_TRUE(original->bPlay());
