@@ -6,6 +6,7 @@
 #include "equipment/carriers/CarrierItemModels.h"
 #include "equipment/conveyors/ConveyorItemModels.h"
 #include "equipment/foamline/FoamMachineModels.h"
+#include "equipment/foamline/LooperModel.h"
 #include "equipment/halls/HallItemModels.h"
 #include "equipment/print/PrintItemModels.h"
 #include "equipment/site/SiteModels.h"
@@ -28,6 +29,7 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     RegisterPrintItemModels();
     RegisterConveyorItemModels();
     FoamMachineModels::Register();
+    LooperModel::Register();
     StationModels::Register();
     SiteModels::Register();
     RegisterStorageItemModels();
