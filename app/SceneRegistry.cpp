@@ -7,6 +7,7 @@
 #include "equipment/conveyors/ConveyorItemModels.h"
 #include "equipment/foamline/CutterItemModels.h"
 #include "equipment/foamline/FoamMachineModels.h"
+#include "equipment/foamline/LooperModel.h"
 #include "equipment/halls/HallItemModels.h"
 #include "equipment/print/PrintItemModels.h"
 #include "equipment/site/SiteModels.h"
@@ -30,6 +31,7 @@ void RegisterScenes(const CommandLine& commandLine, const HubConfig& hubConfig)
     RegisterConveyorItemModels();
     FoamMachineModels::Register();
     CutterItemModels::Register();
+    LooperModel::Register();
     StationModels::Register();
     SiteModels::Register();
     RegisterStorageItemModels();

@@ -1,9 +1,10 @@
-// The rail carriers' hot paths: one rebuild of the cart, the shuttle and the
-// lift table at their catalogue values (3 rack levels) and at a 200 m span
-// (the cart and the lift table with a 200 m block, the lift table with 10
-// levels); one frame of 2,000 carriers, the three kinds in turn, all travelling,
-// headless (the CPU side of the frame); and the same frame drawn in the
-// desktop window at 1280 x 720 under Mesa's software renderer.
+// The rail carriers' hot paths: one rebuild of the cart, the shuttle, the
+// lift table and the ramp at their catalogue values (3 rack levels) and at a
+// 200 m span (the cart, the lift table and the ramp with a 200 m block, the
+// lift table and the ramp with 10 levels); one frame of 2,000 carriers, the
+// four kinds in turn, all travelling, headless (the CPU side of the frame);
+// and the same frame drawn in the desktop window at 1280 x 720 under Mesa's
+// software renderer.
 
 #include "bench/support/BenchItems.h"
 #include "bench/support/BenchWindow.h"
@@ -23,7 +24,7 @@
 namespace {
 
 using ModelBuilder = GameObject* (*)(Transform*);
-const std::array<ModelBuilder, 3> kCarriers{BuildCartModel, BuildShuttleModel, BuildMesaElevadoraModel};
+const std::array<ModelBuilder, 4> kCarriers{BuildCartModel, BuildShuttleModel, BuildMesaElevadoraModel, BuildRampaModel};
 // The layout settings the catalogue carriers follow.
 constexpr float kLayoutBlockLength = 12.0f;
 constexpr float kLayoutRackLevels = 3.0f;
@@ -57,7 +58,7 @@ void BM_CarrierRebuild(benchmark::State& state)
     if (state.range(1) > 0) {
         (*info->ItemParameters())[0] = static_cast<std::int32_t>(state.range(1));
         (*info->ItemParameters())[1] = static_cast<std::int32_t>(state.range(1));
-        (*info->ItemParameters())[2] = 10; // the lift table's levels
+        (*info->ItemParameters())[2] = 10; // the lift table's and the ramp's levels
     }
     const SceneContext scene = Editor(kLayoutBlockLength);
     TimeRebuilds(state, [&] { info->Rebuild(scene); });
@@ -65,14 +66,14 @@ void BM_CarrierRebuild(benchmark::State& state)
     FrameLoop::Reset();
 }
 
-// 2,000 carriers at their catalogue values, the three kinds in turn, 40 a
+// 2,000 carriers at their catalogue values, the four kinds in turn, 40 a
 // row, all playing; a camera overlooking them all.
 void TravellingLayout()
 {
     const auto models = BenchItemModels(kCarriers);
     for (int i = 0; i < 2000; ++i) {
         const Vector3 at(static_cast<float>(i % 40) * 16.0f - 312.0f, 0.0f, static_cast<float>(i / 40) * 15.0f - 367.5f);
-        Place(models[static_cast<std::size_t>(i % 3)], at, i)->PlayAnimations(true);
+        Place(models[static_cast<std::size_t>(i % 4)], at, i)->PlayAnimations(true);
     }
     OverlookingCamera(Vector3(0.0f, 520.0f, -560.0f), 2000.0f);
 }
@@ -91,7 +92,7 @@ void BM_TwoThousandTravellingCarriersDrawn(benchmark::State& state)
 
 BENCHMARK(BM_CarrierRebuild)
     ->ArgNames({"kind", "span"})
-    ->ArgsProduct({{0, 1, 2}, {0, 200}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 200}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwoThousandTravellingCarriersUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoThousandTravellingCarriersDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -13,6 +13,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
 #include "equipment/foamline/FoamMachineModels.h"
+#include "equipment/foamline/LooperModel.h"
 #include "equipment/site/SiteModels.h"
 #include "equipment/stations/StationModels.h"
 
@@ -30,9 +31,10 @@ struct Kind {
     ModelBuilder build;
     std::int32_t large; // p0 of the large case, 0 where there is none
 };
-const std::array<Kind, 13> kKinds{{
+const std::array<Kind, 14> kKinds{{
     {FoamMachineModels::BuildEspumadora, 500}, {FoamMachineModels::BuildSlitter, 200},
     {FoamMachineModels::BuildFoamCrusher, 0}, {FoamMachineModels::BuildTanque, 0},
+    {LooperModel::Build, 0},
     {StationModels::BuildCVGiratorio, 0}, {StationModels::BuildTurningTable, 0}, {StationModels::BuildTapeEdge, 0},
     {StationModels::BuildModel1, 0}, {StationModels::BuildModel2, 0}, {StationModels::BuildPopUp, 0},
     {SiteModels::BuildCamion8m, 0}, {SiteModels::BuildCamion16m, 0}, {SiteModels::BuildOperario, 0},
@@ -76,7 +78,7 @@ void BM_FoamLineRebuild(benchmark::State& state)
     FrameLoop::Reset();
 }
 
-// 2,000 items, the thirteen kinds in turn, 50 a row 8 m apart, rows 46 m
+// 2,000 items, the kinds in turn, 50 a row 8 m apart, rows 46 m
 // apart (a foaming machine is 40 m long), all playing; the worker roaming;
 // a camera overlooking them all.
 void AnimatingLayout()

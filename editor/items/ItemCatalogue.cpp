@@ -33,7 +33,7 @@ const std::array<ItemCatalogueEntry, ItemCatalogue::kKindCount>& ItemCatalogue::
         {T::MAQUINA_CORTE_2, "Cutting machine 2", {4.8f, 3.6f, 11.0f}, {"", "", "", ""}, {0, 0, 0, 0}},
         {T::MAQUINA_CORTE_3, "Cutting machine 3", {7.9f, 2.5f, 11.0f}, {"", "", "", ""}, {0, 0, 0, 0}},
         {T::MAQUINA_CORTE_4, "Cutting machine 4", {2.2f, 2.4f, 13.0f}, {"", "", "", ""}, {0, 0, 0, 0}},
-        {T::LOOPER, "Looper", {4.0f, 4.0f, 20.0f}, {kLength, kHeight}, {20, 4}},
+        {T::LOOPER, "Looper", {4.0f, 4.0f, 20.0f}, {"", "", "", ""}, {0, 0, 0, 0}},
         {T::EDIFICIO, "Building", {30.0f, 8.0f, 40.0f}, {kWidth, kDepth, kHeight, ""}, {30, 40, 8, 0}},
         {T::SHUTTLE, "Shuttle", {13.0f, 1.0f, 4.0f}, {kDisplacement, "", "", ""}, {10, 0, 0, 0}},
         {T::ARCO_MEDIDA, "Measuring arch", {3.0f, 2.5f, 0.4f}, {}, {}},

@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "equipment/carriers/Item_Info_Cart.h"
 #include "equipment/carriers/Item_Info_Mesa_Elevadora.h"
+#include "equipment/carriers/Item_Info_Rampa.h"
 #include "equipment/carriers/Item_Info_Shuttle.h"
 #include "equipment/common/ItemModelParts.h"
 
@@ -182,6 +183,18 @@ GameObject* TowerTop(Transform* holder)
     return ItemModelParts::MeshPart("torreTope", holder, b);
 }
 
+// The ramp's pivot: a low frame under the deck's first end with the two
+// bearings the deck turns in.
+GameObject* BaseSinTorre(Transform* holder)
+{
+    const Palette& c = Colours();
+    MeshBuilder b;
+    b.AddBox(Vector3(0.0f, 0.1f, 0.0f), Vector3(5.8f, 0.2f, 0.6f), c.frame);
+    for (const float side : {-1.0f, 1.0f})
+        b.AddBox(Vector3(side * 1.7f, 0.45f, 0.0f), Vector3(0.3f, 0.5f, 0.5f), c.drive);
+    return Pickable(ItemModelParts::MeshPart("baseSinTorre", holder, b), Vector3(5.8f, 0.7f, 0.6f));
+}
+
 GameObject* Viga(Transform* holder)
 {
     MeshBuilder b;
@@ -208,6 +221,21 @@ GameObject* ShuttleVehicle(Transform* holder)
     GameObject* vehicle = ItemModelParts::MeshPart("shuttlePrefab", holder, b);
     vehicle->transform()->localRotation = kZUp;
     return vehicle;
+}
+
+// The templates and materials the lift table and the ramp share.
+void GiveLevelCarrierParts(LevelCarrier& info, Transform* holder)
+{
+    info.mesaEsquina = MesaPiece(holder, "mesaEsquina", 0.5f, true);
+    info.mesaTile = MesaPiece(holder, "mesaTile", 1.0f, false);
+    info.barandillaEsquina = Barandilla(holder, "barandillaEsquina", 0.5f, true);
+    info.barandillaTile = Barandilla(holder, "barandillaTile", 1.0f, false);
+    info.torreBase = TowerPiece(holder, "torreBase", LevelCarrier::kTowerBaseHeight + LevelCarrier::kLevelHeight);
+    info.torreModulo = TowerPiece(holder, "torreModulo", LevelCarrier::kLevelHeight);
+    info.torreTope = TowerTop(holder);
+    info.cubierta = PickableCubierta(holder, 2.64f);
+    info.ghostMaterial = Colours().ghost;
+    info.transparentMaterial = Colours().coverSeen;
 }
 
 } // namespace
@@ -242,18 +270,19 @@ GameObject* BuildMesaElevadoraModel(Transform* parent)
     GameObject* root = nullptr;
     auto* info = ItemModelParts::ModelRoot<Item_Info_Mesa_Elevadora>(root, ::ItemType::MESA_ELEVADORA, parent);
     Transform* holder = ItemModelParts::TemplateHolder(root->name, parent);
-    info->mesaEsquina = MesaPiece(holder, "mesaEsquina", 0.5f, true);
-    info->mesaTile = MesaPiece(holder, "mesaTile", 1.0f, false);
-    info->barandillaEsquina = Barandilla(holder, "barandillaEsquina", 0.5f, true);
-    info->barandillaTile = Barandilla(holder, "barandillaTile", 1.0f, false);
-    info->torreBase = TowerPiece(holder, "torreBase",
-        Item_Info_Mesa_Elevadora::kTowerBaseHeight + Item_Info_Mesa_Elevadora::kLevelHeight);
-    info->torreModulo = TowerPiece(holder, "torreModulo", Item_Info_Mesa_Elevadora::kLevelHeight);
-    info->torreTope = TowerTop(holder);
+    GiveLevelCarrierParts(*info, holder);
     info->vigaEntreTorres = Viga(holder);
-    info->cubierta = PickableCubierta(holder, 2.64f);
-    info->ghostMaterial = Colours().ghost;
-    info->transparentMaterial = Colours().coverSeen;
+    info->ApplyParameters();
+    return root;
+}
+
+GameObject* BuildRampaModel(Transform* parent)
+{
+    GameObject* root = nullptr;
+    auto* info = ItemModelParts::ModelRoot<Item_Info_Rampa>(root, ::ItemType::RAMPA, parent);
+    Transform* holder = ItemModelParts::TemplateHolder(root->name, parent);
+    GiveLevelCarrierParts(*info, holder);
+    info->baseSinTorre = BaseSinTorre(holder);
     info->ApplyParameters();
     return root;
 }
@@ -261,6 +290,7 @@ GameObject* BuildMesaElevadoraModel(Transform* parent)
 void RegisterCarrierItemModels()
 {
     ItemModelRegistry::Register(static_cast<int>(::ItemType::MESA_ELEVADORA), BuildMesaElevadoraModel);
+    ItemModelRegistry::Register(static_cast<int>(::ItemType::RAMPA), BuildRampaModel);
     ItemModelRegistry::Register(static_cast<int>(::ItemType::CART), BuildCartModel);
     ItemModelRegistry::Register(static_cast<int>(::ItemType::SHUTTLE), BuildShuttleModel);
 }

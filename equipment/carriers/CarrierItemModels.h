@@ -10,5 +10,6 @@ class Transform;
 GameObject* BuildCartModel(Transform* parent);
 GameObject* BuildShuttleModel(Transform* parent);
 GameObject* BuildMesaElevadoraModel(Transform* parent);
+GameObject* BuildRampaModel(Transform* parent);
 // Registers them with the item model registry.
 void RegisterCarrierItemModels();

@@ -33,7 +33,7 @@ void Item_Info_Cart::BuildParts()
         return;
     }
     BuildContainers();
-    BuildRails(0.3f * static_cast<float>(cartLength));
+    LayRails(-0.3f * static_cast<float>(cartLength), 0.3f * static_cast<float>(cartLength));
     BuildWheels();
     BuildCart();
     BuildCubierta();

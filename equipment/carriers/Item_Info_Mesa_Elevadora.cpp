@@ -1,21 +1,10 @@
 #include "equipment/carriers/Item_Info_Mesa_Elevadora.h"
 
-#include "engine/log/Log.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "equipment/common/FollowRule.h"
-#include "equipment/common/GeneratedCaps.h"
 #include "equipment/common/GeneratedParts.h"
-#include "equipment/common/PrintSwap.h"
 
-Item_Info_Mesa_Elevadora::Item_Info_Mesa_Elevadora()
-{
-    _protocol.applyCovers = true;
-    viewerOverhang = kViewerRailOverhang;
-}
+Item_Info_Mesa_Elevadora::Item_Info_Mesa_Elevadora() { _verticalMoveSpeed = 2.5f; }
 
 int Item_Info_Mesa_Elevadora::HideCoversPosition() const
 {
@@ -29,41 +18,8 @@ int Item_Info_Mesa_Elevadora::HideCoversPosition() const
 
 void Item_Info_Mesa_Elevadora::ReadParameters(const SceneContext& layout)
 {
-    RailCarrier::ReadParameters(layout);
-    std::vector<std::int32_t>& p = parameters();
-    if (p.size() < 3)
-        p.resize(3, 0); // an item model without keys for both followed values
-    const FollowRule::Working working = FollowRule::BlockLengthAndLevels(p, 1, 2, layout.blockLength, layout.rackLevels,
-                                                                         _follow, *this);
-    _blockLength = static_cast<int>(working.blockLength);
-    _tableLength = _blockLength + 1;
-    _levels = GeneratedCaps::Capped(working.levels, GeneratedCaps::kRackLevels, *this, "levels");
-    if (_levels < 1) {
-        // No level would aim the lift below the floor.
-        Log::Warning("Item " + _itemGUID + " (" + _itemName + "): levels " + std::to_string(working.levels)
-                     + " are built as 1, the stored value is kept");
-        _levels = 1;
-    }
+    LevelCarrier::ReadParameters(layout);
     _covers.hideParameterIndex = HideCoversPosition();
-}
-
-void Item_Info_Mesa_Elevadora::BuildParts()
-{
-    objectsToHideFromPrint.clear();
-    if (!mesaEsquina || !mesaTile || !barandillaEsquina || !barandillaTile || !torreBase || !torreModulo
-        || !torreTope || !vigaEntreTorres || !cubierta) {
-        Log::Warning("Item " + _itemGUID + " (" + _itemName + "): the lift table's item model lacks a part template; "
-                     "nothing is built");
-        return;
-    }
-    BuildContainers();
-    BuildRails(0.3f * static_cast<float>(_tableLength));
-    BuildVigas();
-    BuildTorres();
-    BuildTable();
-    BuildHandRail();
-    BuildCubierta();
-    BuildBlock();
 }
 
 void Item_Info_Mesa_Elevadora::BuildContainers()
@@ -71,6 +27,12 @@ void Item_Info_Mesa_Elevadora::BuildContainers()
     _movingPartsHorizontalContainer = GeneratedParts::Container(GeneratedParts::kHorizontalContainerName, transform());
     _movingPartsVerticalContainer = GeneratedParts::Container(GeneratedParts::kVerticalContainerName,
                                                               _movingPartsHorizontalContainer->transform());
+}
+
+void Item_Info_Mesa_Elevadora::BuildRails()
+{
+    const float z = 0.3f * static_cast<float>(_tableLength);
+    LayRails(-z, z);
 }
 
 void Item_Info_Mesa_Elevadora::BuildVigas()
@@ -87,73 +49,16 @@ void Item_Info_Mesa_Elevadora::BuildTorres()
     BuildTower(z);
 }
 
-void Item_Info_Mesa_Elevadora::BuildTower(float z)
-{
-    Transform* moving = _movingPartsHorizontalContainer->transform();
-    GeneratedParts::Instance(*torreBase, moving, Vector3(0.0f, 0.0f, z));
-    for (int k = 1; k < _levels; ++k)
-        GeneratedParts::Instance(*torreModulo, moving, Vector3(0.0f, kTowerBaseHeight + kLevelHeight * static_cast<float>(k), z));
-    objectsToHideFromPrint.emplace_back(GeneratedParts::Instance(
-        *torreTope, moving, Vector3(0.0f, kTowerBaseHeight + kLevelHeight * static_cast<float>(_levels), z)));
-}
-
-void Item_Info_Mesa_Elevadora::BuildTable()
-{
-    Transform* deck = _movingPartsVerticalContainer->transform();
-    const float T = static_cast<float>(_tableLength);
-    const float a = T * 0.5f;
-    GeneratedParts::Instance(*mesaEsquina, deck, Vector3(0.0f, 0.0f, 0.25f - a))->transform()->localScale = Vector3(1.0f);
-    GeneratedParts::HalfTurn(GeneratedParts::Instance(*mesaEsquina, deck, Vector3(0.0f, 0.0f, a - 0.25f))->transform());
-    for (int i = 0; i < _blockLength; ++i)
-        GeneratedParts::Instance(*mesaTile, deck, Vector3(0.0f, 0.0f, 1.0f - a + static_cast<float>(i)));
-    // Picked only by the volumes the part templates carry.
-    const float d = 2.7f + kLevelHeight * static_cast<float>(_levels - 1) + 0.5f;
-    if (FitRootCollider(Vector3(parkedX(), d * 0.5f, 0.0f), Vector3(5.7942f, 0.999f * d, 0.999f * T)))
-        GetComponent<BoxCollider>()->SetEnabled(false);
-}
-
-void Item_Info_Mesa_Elevadora::BuildHandRail()
-{
-    Transform* deck = _movingPartsVerticalContainer->transform();
-    const float a = static_cast<float>(_tableLength) * 0.5f;
-    GeneratedParts::Instance(*barandillaEsquina, deck, Vector3(0.0f, 0.0f, 0.25f - a));
-    GeneratedParts::HalfTurn(GeneratedParts::Instance(*barandillaEsquina, deck, Vector3(0.0f, 0.0f, a - 0.25f))->transform());
-    for (int i = 0; i < _blockLength; ++i)
-        GeneratedParts::Instance(*barandillaTile, deck, Vector3(0.0f, 0.0f, 1.0f - a + static_cast<float>(i)));
-}
-
-void Item_Info_Mesa_Elevadora::BuildCubierta()
-{
-    cover = BuildStretchedCover(*cubierta, _movingPartsVerticalContainer->transform(), _tableLength);
-}
-
-void Item_Info_Mesa_Elevadora::BuildBlock()
-{
-    bloqueAnimations = GeneratedParts::GhostBlock("Block", _movingPartsVerticalContainer->transform(), ghostMaterial,
-                                                  static_cast<float>(_blockLength));
-}
-
-bool Item_Info_Mesa_Elevadora::AnimationStep(int step, float dt)
+bool Item_Info_Mesa_Elevadora::LiftDeck(float height, float dt)
 {
     GameObject* deck = _movingPartsVerticalContainer.get();
-    switch (step) {
-    case 1:
-        return DriveOut(dt);
-    case 3:
-    case 5: {
-        if (!deck)
-            return false;
-        Transform* t = deck->transform();
-        float y = t->localPosition.y;
-        const bool done = MoveStep(y, step == 3 ? liftHeight() : 0.0f, _verticalMoveSpeed, dt);
-        t->localPosition = Vector3(0.0f, y, 0.0f);
-        return done;
-    }
-    case 7:
-        return DriveBack(dt);
-    default:
-        return WaitStep(kEndWaitSeconds, dt);
-    }
+    if (!deck)
+        return false;
+    Transform* t = deck->transform();
+    float y = t->localPosition.y;
+    const bool done = MoveStep(y, height, _verticalMoveSpeed, dt);
+    t->localPosition = Vector3(0.0f, y, 0.0f);
+    return done;
 }
 
 void Item_Info_Mesa_Elevadora::ResetPositions()
@@ -162,16 +67,3 @@ void Item_Info_Mesa_Elevadora::ResetPositions()
     if (GameObject* deck = _movingPartsVerticalContainer.get())
         deck->transform()->localPosition = Vector3(0.0f);
 }
-
-void Item_Info_Mesa_Elevadora::ModifyGeometryForPrint() { ModifyGeometryForPrint(SceneContext::Active()); }
-
-void Item_Info_Mesa_Elevadora::ModifyGeometryForPrint(const SceneContext& scene)
-{
-    for (const Ref<GameObject>& top : objectsToHideFromPrint)
-        PrintSwap::Ignore(top.get(), scene);
-    PrintSwap::DestroyPrintSolid(printCube);
-    if (cover)
-        printCube = PrintSwap::MakePrintSolid("printCube", cover->transform(), kPrintCubePosition, kPrintCubeScale);
-}
-
-void Item_Info_Mesa_Elevadora::ResetGeometryToNormal() { PrintSwap::DestroyPrintSolid(printCube); }

@@ -14,7 +14,7 @@ void Item_Info_Shuttle::BuildParts()
         return;
     }
     BuildShuttle();
-    BuildRails(kRailOffset);
+    LayRails(-kRailOffset, kRailOffset);
     BuildBlock();
 }
 

@@ -20,11 +20,11 @@ void RailCarrier::ReadParameters(const SceneContext& layout)
     extraRailLengthPerSide = layout.kind == SceneContext::Kind::VIEWER ? viewerOverhang : kRailOverhang;
 }
 
-void RailCarrier::BuildRails(float sideOffset)
+void RailCarrier::LayRails(float rail1Z, float rail2Z)
 {
     const float span = static_cast<float>(_displacement);
-    GeneratedParts::Rail("Rail1", transform(), span, extraRailLengthPerSide, 0.0f, -sideOffset);
-    GeneratedParts::Rail("Rail2", transform(), span, extraRailLengthPerSide, 0.0f, sideOffset);
+    GeneratedParts::Rail("Rail1", transform(), span, extraRailLengthPerSide, 0.0f, rail1Z);
+    GeneratedParts::Rail("Rail2", transform(), span, extraRailLengthPerSide, 0.0f, rail2Z);
 }
 
 GameObject* RailCarrier::BuildStretchedCover(const GameObject& coverTemplate, Transform* parent, int length)

@@ -48,9 +48,9 @@ protected:
     bool DriveOut(float dt);
     bool DriveBack(float dt);
 
-    // The two black rails under the root, `sideOffset` either side of the
-    // travel line.
-    void BuildRails(float sideOffset);
+    // The two black rails under the root, "Rail1" at z = `rail1Z` and
+    // "Rail2" at z = `rail2Z`.
+    void LayRails(float rail1Z, float rail2Z);
     float parkedX() const { return -static_cast<float>(_displacement) * 0.5f; }
     // The kind's only cover: a copy of `coverTemplate` under `parent`, its
     // own y axis (which runs along the deck) and its texture stretched to

@@ -3,6 +3,7 @@
 #include "equipment/carriers/CarrierItemModels.h"
 #include "equipment/carriers/Item_Info_Cart.h"
 #include "equipment/carriers/Item_Info_Mesa_Elevadora.h"
+#include "equipment/carriers/Item_Info_Rampa.h"
 #include "equipment/carriers/Item_Info_Shuttle.h"
 #include "tests/equipment/ModelChecks.h"
 #include "tests/equipment/carriers/CarrierFixture.h"
@@ -24,7 +25,7 @@ TEST_F(CarrierItemModelsTest, TheRegistryBuildsTheCarriersRealModels)
 {
     RegisterCarrierItemModels();
     const std::vector<GameObject*> models = BuildRegisteredItemModels();
-    for (::ItemType type : {::ItemType::CART, ::ItemType::SHUTTLE, ::ItemType::MESA_ELEVADORA}) {
+    for (::ItemType type : {::ItemType::CART, ::ItemType::SHUTTLE, ::ItemType::MESA_ELEVADORA, ::ItemType::RAMPA}) {
         SCOPED_TRACE(static_cast<int>(type));
         GameObject* root = models[static_cast<std::size_t>(type)];
         const Item_Info* info = ExpectRealItemModel(root, type);
@@ -38,15 +39,18 @@ TEST_F(CarrierItemModelsTest, TheRegistryBuildsTheCarriersRealModels)
     EXPECT_NE(models[7]->GetComponent<Item_Info_Cart>(), nullptr);
     EXPECT_NE(models[16]->GetComponent<Item_Info_Shuttle>(), nullptr);
     EXPECT_NE(models[2]->GetComponent<Item_Info_Mesa_Elevadora>(), nullptr);
+    EXPECT_NE(models[30]->GetComponent<Item_Info_Rampa>(), nullptr);
     // The cart's hide-cover parameter has no field: a labelled one would be
     // raised to 1 by the edit panel and hide the cover for good. The lift
-    // table's is its check box.
+    // table's and the ramp's are their check boxes.
     EXPECT_EQ((*models[7]->GetComponent<Item_Info>()->ItemParameterNames())[2], ItemText(""));
     EXPECT_EQ((*models[2]->GetComponent<Item_Info>()->ItemParameterNames())[3], ItemText("vesk_hideCovers"));
+    EXPECT_EQ((*models[30]->GetComponent<Item_Info>()->ItemParameterNames())[3], ItemText("vesk_hideCovers"));
+    EXPECT_EQ((*models[30]->GetComponent<Item_Info>()->ItemParameterNames())[2], ItemText("vesk_parameterLevels"));
     EXPECT_EQ((*models[7]->GetComponent<Item_Info>()->ItemParameterNames())[1], ItemText("vesk_parameterLength"));
 }
 
-TEST_F(CarrierItemModelsTest, EveryPrintedPartOfBothCarriersIsClosedAndOutward)
+TEST_F(CarrierItemModelsTest, EveryPrintedPartOfTheCarriersIsClosedAndOutward)
 {
     auto* cart = Place<Item_Info_Cart>(BuildCartModel);
     cart->Rebuild(Editor(6.0f));
@@ -66,6 +70,12 @@ TEST_F(CarrierItemModelsTest, EveryPrintedPartOfBothCarriersIsClosedAndOutward)
     lift->ModifyGeometryForPrint();
     ExpectEachPrintedSolidClosed(lift->gameObject());
     lift->ResetGeometryToNormal();
+    auto* ramp = Place<Item_Info_Rampa>(BuildRampaModel);
+    ramp->Rebuild(scene);
+    Frame();
+    ramp->ModifyGeometryForPrint();
+    ExpectEachPrintedSolidClosed(ramp->gameObject());
+    ramp->ResetGeometryToNormal();
     auto* shuttle = Place<Item_Info_Shuttle>(BuildShuttleModel);
     shuttle->ModifyGeometryForPrint(); // no hooks: the parts go in unchanged
     ExpectEachPrintedSolidClosed(shuttle->gameObject());
