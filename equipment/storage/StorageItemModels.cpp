@@ -150,6 +150,10 @@ GameObject* Forklift(Transform* holder)
                 Math::Euler(0.0f, 0.0f, 90.0f), 12);                                         // wheels
     }
     GameObject* forklift = ItemModelParts::MeshPart("carretillaPrefab", holder, body);
+    // The store's only part a pointer reaches once its cells are filled (the
+    // cells are child items of their own, the floor lies under them): a
+    // click at the forklift picks the store.
+    forklift->AddComponent<BoxCollider>(Vector3(0.0f, 0.6f, 1.0f), Vector3(1.4f, 2.4f, 2.0f));
 
     // Child 0: the fork carriage with its tines, which the mast lifts.
     MeshBuilder fork;

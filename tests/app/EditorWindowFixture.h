@@ -23,6 +23,9 @@
 #include "tests/support/ReferenceServer.h"
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -38,14 +41,18 @@ protected:
         Press(KeyCode::RETURN);
     }
 
+    // Settings panel fields and the values typed into them.
+    using Settings = std::vector<std::pair<std::string, std::string>>;
+
     // Logs in, opens a zone and a client, adds a configuration and confirms
-    // its settings (width 40, depth 20), all through the pointer and keys.
-    // Returns the editor's manager, or null (with a failure) when a step did
-    // not come.
-    GeneralManager* AddAndLayOut()
+    // its settings (block length 12, 4 blocks per rack, 3 levels, 10 rack
+    // rows, width 40, depth 20; `overrides` typed instead where given), all
+    // through the pointer and keys. Returns the editor's manager, or null
+    // (with a failure) when a step did not come.
+    GeneralManager* AddAndLayOut(const Settings& overrides = {})
     {
         GeneralManager* result = nullptr;
-        Walk(result);
+        Walk(result, overrides);
         return result;
     }
 
@@ -116,7 +123,7 @@ private:
         Run(1.0f);
         result = GeneralManager::Instance();
     }
-    void Walk(GeneralManager*& result)
+    void Walk(GeneralManager*& result, const Settings& overrides)
     {
         Start(false);
         ASSERT_EQ(SceneManager::GetActiveScene().name(), "UI-Windows");
@@ -144,12 +151,17 @@ private:
         EXPECT_FALSE(m->settingsPanelCancelButton->IsInteractable());
         EXPECT_FALSE(m->settingsPanelXButton->IsInteractable());
         // The settings, typed.
-        for (auto [field, value] : {std::pair{"BlockLengthInputField", "12"}, {"BlocksPerRackInputField", "4"},
-                                    {"RackLevelsInputField", "3"}, {"RackRowsInputField", "10"},
-                                    {"MapWidthInputField", "40"}, {"MapHeightInputField", "20"}})
+        Settings settings{{"BlockLengthInputField", "12"}, {"BlocksPerRackInputField", "4"},
+            {"RackLevelsInputField", "3"}, {"RackRowsInputField", "10"}, {"MapWidthInputField", "40"},
+            {"MapHeightInputField", "20"}};
+        for (auto& [field, value] : settings)
+            for (const auto& [name, typed] : overrides)
+                if (name == field)
+                    value = typed;
+        for (const auto& [field, value] : settings)
             Enter(Shown(field), value);
-        EXPECT_FLOAT_EQ(m->MapWidth(), 40.0f);
-        EXPECT_FLOAT_EQ(m->MapHeight(), 20.0f);
+        EXPECT_FLOAT_EQ(m->MapWidth(), std::stof(settings[4].second));
+        EXPECT_FLOAT_EQ(m->MapHeight(), std::stof(settings[5].second));
         ClickAt(CentreOf(Shown("SaveButton")));
         ASSERT_FALSE(m->settingsPanel->activeInHierarchy());
         result = m;

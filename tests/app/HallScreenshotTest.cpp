@@ -1,125 +1,59 @@
-#include "tests/app/EditorWindowFixture.h"
+#include "tests/app/EquipmentWalkFixture.h"
 
-#include "editor/ItemManager.h"
-#include "editor/items/ItemCatalogue.h"
-#include "editor/items/ItemModelRegistry.h"
-#include "editor/items/Item_Info.h"
-#include "engine/scene/Destroy.h"
-
-#include <map>
+#include "equipment/halls/Item_Info_Grua.h"
 
 namespace {
 
-// Two crane halls in the real window: picked from their catalogue category
-// and dropped with the pointer, each lays its row of block stacks; the
-// covers hidden with V, played, saved with Ctrl+S, and after Exit and Edit
-// each crane's stacks stand under it once, their description intact; drawn
-// otherwise than their stand-in boxes would be.
-class HallScreenshotTest : public EditorScreenshotTest {
-protected:
-    // Each crane's stacks: the table's items whose parent is the crane, and
-    // whether each stands under the crane's root.
-    static std::map<std::string, std::vector<GameObject*>> StacksByCrane(ItemManager* items)
-    {
-        std::map<std::string, std::vector<GameObject*>> out;
-        for (const auto& entry : items->itemDictionary) {
-            const auto* info = entry.item->GetComponent<Item_Info>();
-            if (!info->ItemParentGUID().empty())
-                out[info->ItemParentGUID()].push_back(entry.item.get());
-        }
-        return out;
-    }
-    void ExpectStacksUnderTheirCranes(ItemManager* items, std::size_t perCrane)
-    {
-        const auto stacks = StacksByCrane(items);
-        EXPECT_EQ(stacks.size(), 2u);
-        for (const auto& [crane, children] : stacks) {
-            GameObject* root = items->itemDictionary.Get(crane);
-            ASSERT_NE(root, nullptr) << crane;
-            EXPECT_EQ(children.size(), perCrane);
-            for (GameObject* child : children) {
-                const auto* info = child->GetComponent<Item_Info>();
-                EXPECT_EQ(child->transform()->parent(), root->transform());
-                EXPECT_EQ(info->itemType, ItemType::BLOQUE);
-                EXPECT_EQ(info->ItemName(), "Bloque");
-                EXPECT_EQ(info->ItemDescription(), "Bloque en pabell\xC3\xB3n de gr\xC3\xBA" "a bi-apoyada");
-            }
-        }
-    }
-};
+// The three crane halls in the real window on a 60 x 30 m map, each laying
+// its row of block stacks: the double-supported crane's span widened from
+// 20 to 26 m in the edit panel (its stacks laid anew), the single-girder
+// hall deleted with the editor, the covers hidden with V; after Exit and
+// Edit each remaining crane's stacks stand under it once, their
+// description intact, and the deleted hall is gone with its stacks.
+class HallScreenshotTest : public EquipmentWalkTest {};
 
-TEST_F(HallScreenshotTest, TwoCraneHallsLayTheirStacksAndFindThemAgainOnceAfterSavingAndReopening)
+TEST_F(HallScreenshotTest, CraneHallsWidenedDeletedPlayedSavedAndFoundAgainWithTheirStacksOnce)
 {
-    GeneralManager* m = AddAndLayOut();
-    ASSERT_NE(m, nullptr);
-    ItemManager* items = m->itemManager.get();
-    const std::vector<std::pair<int, Vector3>> placements{{4, Vector3(-8, 0, 0)}, {3, Vector3(8, 0, 0)}};
-    for (const auto& [type, spot] : placements) {
-        SCOPED_TRACE(type);
-        if (Shown("BackButton"))
-            ClickShown("BackButton");
-        ClickShown("Category1");
-        ClickShown("Item" + std::to_string(type));
-        ASSERT_NE(items->CurrentGhostItem(), nullptr);
-        Input::feed().pointer = ScreenOf(m, spot);
-        Run(0.3f);
-        ClickAt(ScreenOf(m, spot));
-        Press(KeyCode::ESCAPE);
-        EXPECT_EQ(items->CurrentGhostItem(), nullptr);
-    }
-    // Two cranes and, at the catalogue's 20 m span, five stacks each.
-    ASSERT_EQ(items->itemDictionary.Count(), 2u + 10u);
-    ExpectStacksUnderTheirCranes(items, 5u);
-
-    // Covers hidden (visible, transparent, invisible), played.
-    Input::feed().pointer = Vector2(1900.0f, 1000.0f);
-    for (int i = 0; i < 2; ++i)
-        Press(KeyCode::V);
-    EXPECT_EQ(items->CurrentVisibility(), Visibility::INVISIBLE);
-    Press(KeyCode::P);
-    EXPECT_TRUE(items->animationsPlaying());
-    Run(1.5f);
-    const Texture real = backend->ReadFrame();
-    std::string error;
-    // Kept in the build folder for a look by eye.
-    EXPECT_TRUE(backend->WriteScreenshot((fs::path(VESK_BINARY_DIR) / "editor-crane-halls.png").string(), error)) << error;
-
-    // The same view with each crane's stand-in box in its place.
-    std::vector<std::pair<GameObject*, GameObject*>> swapped;
-    for (const auto& entry : items->itemDictionary) {
-        GameObject* item = entry.item.get();
-        if (!item->GetComponent<Item_Info>()->ItemParentGUID().empty())
-            continue;
-        GameObject* box = ItemModelRegistry::BuildStandIn(static_cast<int>(item->GetComponent<Item_Info>()->itemType), nullptr);
-        box->transform()->SetPosition(item->transform()->position());
-        item->SetActive(false);
-        swapped.emplace_back(item, box);
-    }
-    Run(0.2f);
-    const Texture boxes = backend->ReadFrame();
-    int differ = 0;
-    for (int i = 0; i < 40; ++i)
-        for (int j = 0; j < 20; ++j) {
-            const Vector3 p(-20.0f + static_cast<float>(i), 1.0f, -10.0f + static_cast<float>(j));
-            const auto pa = Pixel(real, ScreenOf(m, p)), pb = Pixel(boxes, ScreenOf(m, p));
-            if (std::abs(pa[0] - pb[0]) + std::abs(pa[1] - pb[1]) + std::abs(pa[2] - pb[2]) > 30)
-                ++differ;
-        }
-    EXPECT_GT(differ, 40);
-    for (auto& [item, box] : swapped) {
-        DestroyImmediate(box);
-        item->SetActive(true);
-    }
-
-    Press(KeyCode::P);
-    PressWithCtrl(KeyCode::S);
-    ASSERT_TRUE(RunUntil([] { return Shown("SavingText") == nullptr; }, 3.0f));
-
-    GeneralManager* reopened = ExitAndEdit();
-    ASSERT_NE(reopened, nullptr);
-    items = reopened->itemManager.get();
-    EXPECT_EQ(items->itemDictionary.Count(), 2u + 10u);
-    ExpectStacksUnderTheirCranes(items, 5u);
+    Walk(Plan{
+        {
+            {"Category1", 4, Vector3(-14, 0, 0)},
+            {"Category1", 24, Vector3(2, 0, 0)},
+            {"Category1", 3, Vector3(18, 0, 0)},
+        },
+        "editor-crane-halls.png",
+        {
+            {1, DeleteByHand(), {}},
+            {0, TypeParameter(1, "26"),
+                [](GameObject* item, const Bounds& before) {
+                    EXPECT_EQ(item->GetComponent<Item_Info_Grua>()->displacement(), 26);
+                    // Stacks 2.9 m apart from 2.9 m past the span's left end
+                    // to 3.5 m short of its right end.
+                    std::vector<GameObject*> stacks = ChildItems(GeneralManager::Instance()->itemManager.get(), item);
+                    ASSERT_EQ(stacks.size(), 7u);
+                    std::sort(stacks.begin(), stacks.end(), [](GameObject* a, GameObject* b) {
+                        return a->transform()->localPosition.x < b->transform()->localPosition.x;
+                    });
+                    for (std::size_t i = 0; i < stacks.size(); ++i) {
+                        EXPECT_NEAR(stacks[i]->transform()->localPosition.x, -10.1f + 2.9f * static_cast<float>(i), 1e-3f);
+                        const auto* info = stacks[i]->GetComponent<Item_Info>();
+                        EXPECT_EQ(info->itemType, ItemType::BLOQUE);
+                        EXPECT_EQ(info->ItemName(), "Bloque");
+                        EXPECT_EQ(info->ItemDescription(), "Bloque en pabell\xC3\xB3n de gr\xC3\xBA" "a bi-apoyada");
+                    }
+                    // The hall is six metres wider.
+                    EXPECT_NEAR(DrawnBounds(item).size().x, before.size().x + 6.0f, 0.05f);
+                }},
+        },
+        [this](ItemManager* items) {
+            // Covers hidden (visible, transparent, invisible).
+            Input::feed().pointer = Vector2(1900.0f, 1000.0f);
+            for (int i = 0; i < 2; ++i)
+                Press(KeyCode::V);
+            EXPECT_EQ(items->CurrentVisibility(), Visibility::INVISIBLE);
+        },
+        {},
+        {{"MapWidthInputField", "60"}, {"MapHeightInputField", "30"}},
+    });
 }
 
 } // namespace

@@ -1,93 +1,65 @@
-#include "tests/app/EditorWindowFixture.h"
+#include "tests/app/EquipmentWalkFixture.h"
 
-#include "editor/ItemManager.h"
-#include "editor/items/Item_Info.h"
+#include "equipment/storage/Item_Info_Almacen_BloqueCorto.h"
+#include "equipment/storage/Item_Info_Rack.h"
 
-#include <map>
+#include <set>
 
 namespace {
 
-// The stacks, stores and racks in the real window: each picked from the
-// storage category and dropped with the pointer, saved with Ctrl+S, and
-// found again after Exit and Edit with each store's cells filled once.
-class StorageWindowTest : public EditorScreenshotTest {
+// The stacks, stores and racks in the real window on a 60 x 30 m map with
+// one 12 m block a rack and two rack rows: the block store made three rows
+// deep in the edit panel, the static rack four rows wide in the settings
+// panel; after Exit and Edit each store's cells are filled once.
+class StorageWindowTest : public EquipmentWalkTest {
 protected:
-    // Child items per parent identifier, and the top-level items by kind.
-    static std::map<std::string, int> ChildrenByParent(ItemManager* items)
+    static std::size_t Distinct(const std::vector<GameObject*>& cells, int axis)
     {
-        std::map<std::string, int> out;
-        for (const auto& entry : items->itemDictionary) {
-            const auto* info = entry.item->GetComponent<Item_Info>();
-            if (!info->ItemParentGUID().empty())
-                ++out[info->ItemParentGUID()];
-        }
-        return out;
+        std::set<int> seen;
+        for (GameObject* c : cells)
+            seen.insert(static_cast<int>(std::lround(c->transform()->localPosition[axis] * 100.0f)));
+        return seen.size();
     }
 };
 
-TEST_F(StorageWindowTest, StoresAndStacksPlacedSavedAndFoundAgainWithEachCellOnce)
+TEST_F(StorageWindowTest, SixKindsPlacedStoreAndRackRowsChangedSavedAndFoundAgainWithEachCellOnce)
 {
-    GeneralManager* m = AddAndLayOut();
-    ASSERT_NE(m, nullptr);
-    ItemManager* items = m->itemManager.get();
-    struct Placement {
-        int type;
-        Vector3 spot;
-    } placements[] = {{0, Vector3(-16, 0, 0)}, {21, Vector3(-10, 0, 0)}, {18, Vector3(2, 0, -6)}, {22, Vector3(2, 0, 6)}};
-    for (const Placement& p : placements) {
-        SCOPED_TRACE(p.type);
-        if (Shown("BackButton"))
-            ClickShown("BackButton");
-        ClickShown("Category1");
-        ClickShown("Item" + std::to_string(p.type));
-        ASSERT_NE(items->CurrentGhostItem(), nullptr);
-        Input::feed().pointer = ScreenOf(m, p.spot);
-        Run(0.3f);
-        ClickAt(ScreenOf(m, p.spot));
-        Press(KeyCode::ESCAPE);
-        EXPECT_EQ(items->CurrentGhostItem(), nullptr);
-    }
-    // The block store's 2 x 5 cells and the roll store's 2 x 3, once each.
-    std::map<std::string, int> children = ChildrenByParent(items);
-    std::map<int, std::string> storeOfKind;
-    for (const auto& entry : items->itemDictionary) {
-        const auto* info = entry.item->GetComponent<Item_Info>();
-        if (info->ItemParentGUID().empty())
-            storeOfKind[static_cast<int>(info->itemType)] = entry.key;
-        EXPECT_EQ(entry.item->transform()->Find("Box"), nullptr) << "a stand-in box";
-    }
-    ASSERT_EQ(storeOfKind.size(), 4u);
-    EXPECT_EQ(children[storeOfKind[18]], 10);
-    EXPECT_EQ(children[storeOfKind[22]], 6);
-    const std::size_t count = items->itemDictionary.Count();
-    EXPECT_EQ(count, 4u + 10u + 6u);
-
-    Press(KeyCode::P);
-    Run(1.0f);
-    std::string error;
-    // Kept in the build folder for a look by eye.
-    EXPECT_TRUE(backend->WriteScreenshot((fs::path(VESK_BINARY_DIR) / "editor-storage.png").string(), error)) << error;
-    Press(KeyCode::O);
-    PressWithCtrl(KeyCode::S);
-    ASSERT_TRUE(RunUntil([] { return Shown("SavingText") == nullptr; }, 3.0f));
-
-    GeneralManager* reopened = ExitAndEdit();
-    ASSERT_NE(reopened, nullptr);
-    items = reopened->itemManager.get();
-    EXPECT_EQ(items->itemDictionary.Count(), count);
-    children = ChildrenByParent(items);
-    EXPECT_EQ(children[storeOfKind[18]], 10);
-    EXPECT_EQ(children[storeOfKind[22]], 6);
-    // Each stored stack stands in its store's hierarchy once.
-    for (const std::string& store : {storeOfKind[18], storeOfKind[22]}) {
-        GameObject* root = items->itemDictionary.Get(store);
-        ASSERT_NE(root, nullptr);
-        int held = 0;
-        for (int i = 0; i < root->transform()->childCount(); ++i)
-            if (root->transform()->GetChild(i)->gameObject()->GetComponent<Item_Info>())
-                ++held;
-        EXPECT_EQ(held, store == storeOfKind[18] ? 10 : 6);
-    }
+    Walk(Plan{
+        {
+            {"Category1", 29, Vector3(-20, 0, 0)}, // mobile rack
+            {"Category1", 18, Vector3(-3, 0, -7)}, // block store
+            {"Category1", 22, Vector3(-3, 0, 7)},  // roll store
+            {"Category1", 21, Vector3(-3, 0, 0)},  // roll stack
+            {"Category1", 0, Vector3(8, 0, 0)},    // block stack
+            {"Category1", 1, Vector3(20, 0, 0)},   // static rack
+        },
+        "editor-storage.png",
+        {
+            {1, TypeParameter(0, "3"),
+                [](GameObject* item, const Bounds&) {
+                    // The grid re-laid: three rows of five stored stacks.
+                    const std::vector<GameObject*> cells = ChildItems(GeneralManager::Instance()->itemManager.get(), item);
+                    EXPECT_EQ(cells.size(), 15u);
+                    EXPECT_EQ(Distinct(cells, 0), 5u);
+                    EXPECT_EQ(Distinct(cells, 2), 3u);
+                    EXPECT_EQ(item->GetComponent<Item_Info_Almacen_BloqueCorto>()->rows(), 3);
+                }},
+            {5, TypeSetting("RackRowsInputField", "4"),
+                [](GameObject* item, const Bounds& before) {
+                    EXPECT_FLOAT_EQ(GeneralManager::Instance()->RackRows(), 4.0f);
+                    EXPECT_EQ(item->GetComponent<Item_Info_Rack>()->rows(), 4);
+                    for (int r = 0; r < 4; ++r)
+                        EXPECT_NE(item->transform()->Find("RowContainer" + std::to_string(r)), nullptr) << r;
+                    EXPECT_EQ(item->transform()->Find("RowContainer4"), nullptr);
+                    // Two rows were 5 m across, four are 11 m.
+                    EXPECT_NEAR(DrawnBounds(item).size().x, before.size().x + 6.0f, 0.05f);
+                }},
+        },
+        {},
+        {},
+        {{"BlocksPerRackInputField", "1"}, {"RackRowsInputField", "2"}, {"MapWidthInputField", "60"},
+            {"MapHeightInputField", "30"}},
+    });
 }
 
 } // namespace
