@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <cmath>
 #include <stdexcept>
 
 void Mesh::SetSubMeshCount(int count)
@@ -19,6 +20,7 @@ void Mesh::SetTriangles(std::vector<int> triangles, int submesh)
     if (submesh >= subMeshCount())
         SetSubMeshCount(submesh + 1);
     _submeshes[static_cast<std::size_t>(submesh)] = std::move(triangles);
+    _detailLevels.levels.clear();
 }
 
 const std::vector<int>& Mesh::GetTriangles(int submesh) const
@@ -74,4 +76,31 @@ void Mesh::Clear()
     bindposes.clear();
     _submeshes.clear();
     _bounds = Bounds();
+    _detailLevels.levels.clear();
+}
+
+void Mesh::SetDetailLevels(std::vector<MeshDetailLevel> levels)
+{
+    float previous = 0.0f;
+    for (const MeshDetailLevel& level : levels) {
+        if (!level.mesh || level.mesh.get() == this)
+            throw std::invalid_argument("a detail level needs a mesh of its own");
+        if (level.mesh->subMeshCount() != subMeshCount())
+            throw std::invalid_argument("a detail level needs the submesh count of its mesh");
+        if (!(level.pixelSize > previous) || !std::isfinite(level.pixelSize))
+            throw std::invalid_argument("detail levels go by growing, finite pixel size");
+        previous = level.pixelSize;
+    }
+    _detailLevels.levels = std::move(levels);
+}
+
+const std::shared_ptr<Mesh>& Mesh::ForPixelSize(const std::shared_ptr<Mesh>& mesh, float pixelSize)
+{
+    const std::shared_ptr<Mesh>* chosen = &mesh;
+    for (const MeshDetailLevel& level : mesh->_detailLevels.levels) {
+        if (!(level.pixelSize <= pixelSize))
+            break;
+        chosen = &level.mesh;
+    }
+    return *chosen;
 }

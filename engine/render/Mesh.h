@@ -4,6 +4,7 @@
 #include "engine/math/Math.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@
 struct BoneWeight {
     std::array<int, 4> boneIndex{0, 0, 0, 0};
     std::array<float, 4> weight{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+class Mesh;
+
+// A coarser stand-in of a mesh for far views: it may be drawn wherever one
+// pixel spans at least `pixelSize` units of the mesh's own space, because
+// what it leaves out would cover less than that pixel.
+struct MeshDetailLevel {
+    float pixelSize = 0.0f;
+    std::shared_ptr<Mesh> mesh;
 };
 
 // Geometry in the object's local space: vertex positions with optional
@@ -50,7 +61,35 @@ public:
     // Drops everything but the name.
     void Clear();
 
+    // The coarser stand-ins, by growing pixel size, each with this mesh's
+    // submesh count. They describe the geometry they were made from: a copy
+    // of this mesh, Clear and SetTriangles drop them, and whoever changes the
+    // vertices in place must set them again.
+    const std::vector<MeshDetailLevel>& detailLevels() const { return _detailLevels.levels; }
+    // Throws std::invalid_argument for a level without a mesh, with another
+    // submesh count, or out of order.
+    void SetDetailLevels(std::vector<MeshDetailLevel> levels);
+    // What to draw of `mesh` where one pixel spans `pixelSize` units of its
+    // space: the coarsest level allowed there, or `mesh` itself.
+    static const std::shared_ptr<Mesh>& ForPixelSize(const std::shared_ptr<Mesh>& mesh, float pixelSize);
+
 private:
+    // Levels belong to the geometry they were made from: copying a mesh
+    // (to edit it) leaves them behind.
+    struct DetailLevels {
+        std::vector<MeshDetailLevel> levels;
+        DetailLevels() = default;
+        DetailLevels(const DetailLevels&) {}
+        DetailLevels(DetailLevels&&) noexcept = default;
+        DetailLevels& operator=(const DetailLevels&)
+        {
+            levels.clear();
+            return *this;
+        }
+        DetailLevels& operator=(DetailLevels&&) noexcept = default;
+    };
+
     std::vector<std::vector<int>> _submeshes;
     Bounds _bounds;
+    DetailLevels _detailLevels;
 };

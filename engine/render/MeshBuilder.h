@@ -17,6 +17,15 @@ class GameObject;
 // wound outward: a piece placed by a mirroring transform has its triangles
 // reversed, and normals follow non-uniform scales.
 //
+// The mesh comes with coarser detail levels for far views (see Mesh): where
+// a pixel spans p units, a cylinder keeps the fewest sides whose flats stay
+// within half a pixel of the round, and a piece whose largest face is
+// smaller than a pixel (p x p) is left out; the piece with the largest face
+// is always kept, so the part never vanishes by losing detail. Levels are
+// tried at pixel sizes doubling from the first at which a piece changes
+// and kept where they draw at most 80 % of the triangles of the level
+// before.
+//
 //     MeshBuilder b;
 //     b.AddBox(Vector3(0, 0.4f, 0), Vector3(3, 0.1f, 1), steel);
 //     b.AddCylinder(Vector3(0, 0.5f, 0), 0.1f, 2.8f, rubber, Math::Euler(0, 0, 90));
@@ -49,11 +58,35 @@ public:
     void ApplyTo(GameObject* object, std::string name) const;
 
 private:
-    int SubMeshOf(const std::shared_ptr<Material>& material);
+    struct Geometry {
+        std::vector<Vector3> vertices;
+        std::vector<Vector3> normals;
+        std::vector<Vector2> uv;
+        std::vector<std::vector<int>> triangles; // per submesh
+        std::size_t triangleCount() const;
+    };
+    // One piece as added: where its vertices and indices lie, the area of
+    // its largest face and, for a cylinder, what makes it again with fewer
+    // sides.
+    struct Piece {
+        int submesh = 0;
+        std::size_t firstVertex = 0, vertexCount = 0;
+        std::size_t firstIndex = 0, indexCount = 0;
+        float largestFace = 0.0f;
+        int sides = 0; // 0: not a cylinder
+        float radius = 0.0f;
+        Matrix4 transform{1.0f};
+    };
 
-    std::vector<Vector3> _vertices;
-    std::vector<Vector3> _normals;
-    std::vector<Vector2> _uv;
-    std::vector<std::vector<int>> _triangles; // per submesh
+    int SubMeshOf(const std::shared_ptr<Material>& material);
+    void AddPiece(const Mesh& source, const Matrix4& transform, const std::shared_ptr<Material>& material,
+        int sides, float radius);
+    static void Append(Geometry& into, const Mesh& source, const Matrix4& transform, int submesh);
+    // The pieces as seen where a pixel spans `pixelSize` units.
+    Geometry Coarser(float pixelSize) const;
+    static std::shared_ptr<Mesh> ToMesh(const Geometry& geometry, const std::string& name);
+
+    Geometry _geometry;
+    std::vector<Piece> _pieces;
     std::vector<std::shared_ptr<Material>> _materials;
 };

@@ -25,12 +25,22 @@ bool GlMergedMesh::Mergeable(const GlMesh& mesh, std::size_t copies)
     return copies >= MIN_COPIES && !mesh.vertices.empty() && mesh.vertexCount <= MAX_VERTICES;
 }
 
-void GlMergedMesh::Update(const GlMesh& mesh, int submesh, const GlInstance* copies, std::size_t count)
+bool GlMergedMesh::Update(const GlMesh& mesh, int submesh, const GlInstance* copies, std::size_t count)
 {
-    const bool same = _mesh == &mesh && _meshFingerprint == mesh.fingerprint && _submesh == submesh &&
-                      _copies.size() == count && std::memcmp(_copies.data(), copies, count * sizeof(GlInstance)) == 0;
-    if (!same)
-        Build(mesh, submesh, copies, count);
+    auto holds = [&](const std::vector<GlInstance>& held) {
+        return held.size() == count && std::memcmp(held.data(), copies, count * sizeof(GlInstance)) == 0;
+    };
+    const bool sameMesh = _mesh == &mesh && _meshFingerprint == mesh.fingerprint && _submesh == submesh;
+    if (sameMesh && holds(_copies))
+        return true;
+    // The first copies are merged at once; changed ones once they stay put.
+    if (sameMesh && !holds(_moving)) {
+        _moving.assign(copies, copies + count);
+        return false;
+    }
+    _moving.clear();
+    Build(mesh, submesh, copies, count);
+    return true;
 }
 
 void GlMergedMesh::Build(const GlMesh& mesh, int submesh, const GlInstance* copies, std::size_t count)

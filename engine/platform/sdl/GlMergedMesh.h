@@ -25,7 +25,10 @@ struct GlInstance {
 // merged mesh is made again only when the copies or the mesh changed.
 // Triangles that plainly face away from the camera are left out of the draw
 // (the driver would cull them only after placing and shading their
-// vertices); the list is made again only when the camera moved.
+// vertices); the list is made again only when the camera moved. Copies
+// that move every frame (an animation) would be merged again every frame,
+// costing more than the draw saves: they are left to the caller to draw
+// instanced until they hold still for a frame.
 class GlMergedMesh {
 public:
     // Meshes of up to this many vertices are merged (the GPU mesh keeps their
@@ -41,8 +44,10 @@ public:
 
     static bool Mergeable(const GlMesh& mesh, std::size_t copies);
 
-    // Holds `count` copies of the submesh, placed by `copies`, ready to draw.
-    void Update(const GlMesh& mesh, int submesh, const GlInstance* copies, std::size_t count);
+    // Whether the merged mesh holds `count` copies of the submesh, placed by
+    // `copies`, ready to draw: made so unless they differ from both what it
+    // holds and what the last call was given (then false: they are moving).
+    bool Update(const GlMesh& mesh, int submesh, const GlInstance* copies, std::size_t count);
     // One draw of every copy with the bound program, seen from `eye`: the
     // camera's position with w 1, or for an orthographic camera the direction
     // towards it with w 0. mirrored: the copies' winding is turned around
@@ -74,6 +79,7 @@ private:
     std::uint64_t _meshFingerprint = 0;
     int _submesh = -1;
     std::vector<GlInstance> _copies;
+    std::vector<GlInstance> _moving; // the copies of the last call that were not merged
     std::vector<float> _vertices;
     std::vector<std::uint32_t> _indices;
     std::vector<Face> _faces;

@@ -7,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/ViewDetail.h"
 #include "engine/scene/EngineState.h"
 #include "engine/scene/GameObject.h"
 
@@ -201,7 +202,7 @@ void SceneDrawer::Draw(int targetWidth, int targetHeight, RenderStats& stats)
 
 void SceneDrawer::Collect()
 {
-    _items.clear();
+    _parts.clear();
     std::swap(_baked, _bakedPrevious);
     _baked.clear();
     EngineState& state = EngineState::Get();
@@ -267,33 +268,26 @@ void SceneDrawer::Visit(GameObject* object, const Matrix4& parentMatrix)
 void SceneDrawer::AddRenderer(GameObject* object, const Matrix4& model, const std::shared_ptr<Mesh>& mesh,
                               const std::vector<std::shared_ptr<Material>>& materials)
 {
-    if (materials.empty())
-        return;
-    GlMesh* gpu = _meshes.Get(mesh);
-    if (!gpu)
+    if (materials.empty() || mesh->subMeshCount() == 0)
         return;
     glm::mat3 linear(model);
     float det = glm::determinant(linear);
     if (!std::isfinite(det) || std::abs(det) < 1e-12f)
         return; // squashed flat to nothing
     glm::mat3 normal = glm::transpose(glm::inverse(linear));
-    Bounds bounds = mesh->bounds().Transformed(model);
-    int count = std::min<int>(static_cast<int>(gpu->submeshes.size()), static_cast<int>(materials.size()));
-    for (int s = 0; s < count; ++s) {
-        if (!materials[static_cast<std::size_t>(s)] || gpu->submeshes[static_cast<std::size_t>(s)].count == 0)
-            continue;
-        _items.push_back({gpu, s, materials[static_cast<std::size_t>(s)].get(), model, normal[0], normal[1], normal[2],
-                          bounds, Layers::MaskOf(object->layer), det < 0.0f});
-    }
+    const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+    _parts.push_back({mesh, &materials, model, normal[0], normal[1], normal[2], mesh->bounds().Transformed(model), scale,
+                      Layers::MaskOf(object->layer), det < 0.0f});
 }
 
 SceneDrawer::Instance SceneDrawer::MakeInstance(const Item& item)
 {
     Instance in;
-    std::memcpy(in.model, &item.model[0][0], sizeof in.model);
-    std::memcpy(in.normal + 0, &item.normal0[0], 3 * sizeof(float));
-    std::memcpy(in.normal + 3, &item.normal1[0], 3 * sizeof(float));
-    std::memcpy(in.normal + 6, &item.normal2[0], 3 * sizeof(float));
+    const Part& part = *item.part;
+    std::memcpy(in.model, &part.model[0][0], sizeof in.model);
+    std::memcpy(in.normal + 0, &part.normal0[0], 3 * sizeof(float));
+    std::memcpy(in.normal + 3, &part.normal1[0], 3 * sizeof(float));
+    std::memcpy(in.normal + 6, &part.normal2[0], 3 * sizeof(float));
     const Material& m = *item.material;
     in.color[0] = m.color.r;
     in.color[1] = m.color.g;
@@ -341,15 +335,28 @@ void SceneDrawer::DrawCamera(Camera& camera, int targetWidth, int targetHeight, 
     Matrix4 viewProjection = camera.projectionMatrix() * view;
     Frustum frustum(viewProjection);
 
-    std::vector<const Item*> opaque, transparent;
-    for (const Item& item : _items) {
-        if (!(camera.cullingMask & item.layerBit) || !frustum.Visible(item.bounds))
+    // Parts outside the view or too small to cover a pixel are left out;
+    // the rest are drawn at the coarsest detail level that still shows all
+    // a pixel can.
+    const ViewDetail detail(camera, static_cast<float>(y1 - y0));
+    _items.clear();
+    for (const Part& part : _parts) {
+        if (!(camera.cullingMask & part.layerBit) || !frustum.Visible(part.bounds) || detail.BelowAPixel(part.bounds))
             continue;
-        (item.material->transparent() ? transparent : opaque).push_back(&item);
+        GlMesh* gpu = _meshes.Get(Mesh::ForPixelSize(part.mesh, detail.PixelSizeAt(part.bounds) / part.scale));
+        if (!gpu)
+            continue;
+        const std::size_t count = std::min(gpu->submeshes.size(), part.materials->size());
+        for (std::size_t s = 0; s < count; ++s)
+            if (const Material* material = (*part.materials)[s].get(); material && gpu->submeshes[s].count > 0)
+                _items.push_back({gpu, static_cast<int>(s), material, &part});
     }
+    std::vector<const Item*> opaque, transparent;
+    for (const Item& item : _items)
+        (item.material->transparent() ? transparent : opaque).push_back(&item);
 
     auto key = [this](const Item* i) {
-        return std::make_tuple(i->mesh, i->submesh, _textures.Get(i->material->mainTexture), i->mirrored);
+        return std::make_tuple(i->mesh, i->submesh, _textures.Get(i->material->mainTexture), i->part->mirrored);
     };
     std::vector<Batch> opaqueBatches, transparentBatches;
     _instances.clear();
@@ -373,7 +380,7 @@ void SceneDrawer::DrawCamera(Camera& camera, int targetWidth, int targetHeight, 
     std::vector<std::pair<float, const Item*>> byDepth;
     byDepth.reserve(transparent.size());
     for (const Item* i : transparent)
-        byDepth.emplace_back(glm::dot(i->bounds.center - eye, forward), i);
+        byDepth.emplace_back(glm::dot(i->part->bounds.center - eye, forward), i);
     std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [depth, item] : byDepth) {
         auto k = key(item);
@@ -436,15 +443,16 @@ void SceneDrawer::SetSurfaceUniforms(const Matrix4& viewProjection, float opaque
     }
 }
 
-void SceneDrawer::DrawMerged(const Batch& b, const Camera& camera, RenderStats& stats)
+bool SceneDrawer::DrawMerged(const Batch& b, const Camera& camera, RenderStats& stats)
 {
     const Matrix4 cameraToWorld = glm::inverse(camera.worldToCameraMatrix());
     const Vector4 eye = camera.orthographic ? -cameraToWorld[2] : cameraToWorld[3];
     std::unique_ptr<GlMergedMesh>& merged = _mergedMeshes[{&camera, b.mesh, b.submesh, b.texture, b.mirrored}];
     if (!merged)
         merged = std::make_unique<GlMergedMesh>();
-    merged->Update(*b.mesh, b.submesh, &_instances[b.first], b.count);
     merged->usedFrame = _frame;
+    if (!merged->Update(*b.mesh, b.submesh, &_instances[b.first], b.count))
+        return false;
     _merged.Use();
     gl.FrontFace(b.mirrored ? GL_CCW : GL_CW);
     gl.BindTexture(GL_TEXTURE_2D, b.texture);
@@ -453,16 +461,15 @@ void SceneDrawer::DrawMerged(const Batch& b, const Camera& camera, RenderStats& 
     ++stats.drawCalls;
     stats.instances += static_cast<int>(b.count);
     stats.triangles += static_cast<long long>(merged->trianglesDrawn());
+    return true;
 }
 
 void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, const Camera* mergeFor, RenderStats& stats)
 {
     const GLsizei stride = sizeof(Instance);
     for (const Batch& b : batches) {
-        if (mergeFor && GlMergedMesh::Mergeable(*b.mesh, b.count)) {
-            DrawMerged(b, *mergeFor, stats);
+        if (mergeFor && GlMergedMesh::Mergeable(*b.mesh, b.count) && DrawMerged(b, *mergeFor, stats))
             continue;
-        }
         _surface.Use();
         gl.BindVertexArray(b.mesh->vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);

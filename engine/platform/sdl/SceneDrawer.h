@@ -43,15 +43,25 @@ public:
     void Draw(int targetWidth, int targetHeight, RenderStats& stats);
 
 private:
+    // One renderer to draw, collected once a frame for every camera.
+    struct Part {
+        std::shared_ptr<Mesh> mesh;
+        const std::vector<std::shared_ptr<Material>>* materials;
+        Matrix4 model;
+        Vector3 normal0, normal1, normal2;
+        Bounds bounds;
+        // How much the model matrix enlarges the mesh at most: a pixel
+        // spans this many times fewer units of the mesh than of the world.
+        float scale;
+        unsigned layerBit;
+        bool mirrored;
+    };
+    // One submesh of a part a camera draws, with the detail level it chose.
     struct Item {
         GlMesh* mesh;
         int submesh;
         const Material* material;
-        Matrix4 model;
-        Vector3 normal0, normal1, normal2;
-        Bounds bounds;
-        unsigned layerBit;
-        bool mirrored;
+        const Part* part;
     };
     using Instance = GlInstance;
     struct Batch {
@@ -70,7 +80,8 @@ private:
     void DrawCamera(Camera& camera, int targetWidth, int targetHeight, RenderStats& stats);
     // Opaque batches may be merged (mergeFor: the camera they are kept for).
     void DrawBatches(const std::vector<Batch>& batches, const Camera* mergeFor, RenderStats& stats);
-    void DrawMerged(const Batch& batch, const Camera& camera, RenderStats& stats);
+    // False, with nothing drawn, for copies that are moving.
+    bool DrawMerged(const Batch& batch, const Camera& camera, RenderStats& stats);
     void SetSurfaceUniforms(const Matrix4& viewProjection, float opaque);
     void DrawLines(Camera& camera, const Matrix4& viewProjection, RenderStats& stats);
     static Instance MakeInstance(const Item& item);
@@ -91,7 +102,8 @@ private:
     GLuint _lineVao = 0, _lineBuffer = 0;
     BackgroundDrawer _background;
 
-    std::vector<Item> _items;
+    std::vector<Part> _parts;
+    std::vector<Item> _items; // of the camera being drawn
     std::vector<Instance> _instances;
     std::unordered_map<const SkinnedMeshRenderer*, std::shared_ptr<Mesh>> _baked, _bakedPrevious;
     using MergeKey = std::tuple<const Camera*, const GlMesh*, int, GLuint, bool>;

@@ -155,6 +155,83 @@ TEST(MeshBuilderTest, RefusesFlatOrMissingPiecesAndKeepsWhatItHad)
     EXPECT_EQ(b.materials().size(), 1u);
 }
 
+// The triangles of each submesh of the level drawn where one pixel spans
+// `pixelSize` units.
+std::vector<std::size_t> TrianglesAt(const std::shared_ptr<Mesh>& mesh, float pixelSize)
+{
+    const std::shared_ptr<Mesh>& level = Mesh::ForPixelSize(mesh, pixelSize);
+    std::vector<std::size_t> counts;
+    for (int s = 0; s < level->subMeshCount(); ++s)
+        counts.push_back(level->GetTriangles(s).size() / 3);
+    return counts;
+}
+
+TEST(MeshBuilderTest, FarLevelsDropWhatIsBelowAPixelAndRoundLessButNeverEverything)
+{
+    // A piece per material: a roller of 8 sides (largest face 2.74 x 0.1),
+    // a beam (largest face 1 x 0.2), a bolt head (0.05 x 0.05) and a deck
+    // (3 x 1), the largest. A box has 12 triangles, a cylinder 4 per side.
+    MeshBuilder b;
+    b.AddCylinder(Vector3(0, 0.75f, 0), 0.1f, 2.74f, Named("Roller"), Math::Euler(0, 0, 90), 8);
+    b.AddBox(Vector3(1.4f, 0.6f, 0), Vector3(0.12f, 0.2f, 1.0f), Named("Beam"));
+    b.AddBox(Vector3(1.4f, 0.75f, 0), Vector3(0.05f), Named("Bolt"));
+    b.AddBox(Vector3(0, 0.5f, 0), Vector3(3.0f, 0.1f, 1.0f), Named("Deck"));
+    const auto mesh = b.Build("Tile");
+    ASSERT_FALSE(mesh->detailLevels().empty());
+
+    struct Case {
+        float pixelSize;
+        std::vector<std::size_t> triangles; // roller, beam, bolt, deck
+    };
+    // Levels are tried from the first change (the roller's 6 sides, from
+    // 0.0134) doubling, and kept when they draw at most 80 % of the level
+    // before: at 0.0536 the roller has 3 sides and the bolt is smaller than
+    // a pixel; at 0.858 so are the beam's side (0.2) and the roller's
+    // (0.274); the deck, the largest, always stays.
+    const Case cases[] = {
+        {0.0f, {32, 12, 12, 12}},
+        {0.05f, {32, 12, 12, 12}},
+        {0.06f, {12, 12, 0, 12}},
+        {0.5f, {12, 12, 0, 12}},
+        {0.9f, {0, 0, 0, 12}},
+        {1000.0f, {0, 0, 0, 12}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrianglesAt(mesh, c.pixelSize), c.triangles) << "pixel size " << c.pixelSize;
+
+    // A roller alone: its flats may lie 0.05 (1 - cos(180 / n)) inside the
+    // round where that is within half a pixel.
+    MeshBuilder roller;
+    roller.AddCylinder(Vector3(0), 0.1f, 2.74f, Named("Roller"), Math::Euler(0, 0, 90), 8);
+    const auto alone = roller.Build("Roller");
+    const Case sides[] = {{0.01f, {32}}, {0.014f, {24}}, {0.03f, {24}}, {0.06f, {12}}, {1000.0f, {12}}};
+    for (const Case& c : sides)
+        EXPECT_EQ(TrianglesAt(alone, c.pixelSize), c.triangles) << "pixel size " << c.pixelSize;
+
+    // Every level keeps the materials' submeshes, closed and outward.
+    for (const MeshDetailLevel& level : mesh->detailLevels()) {
+        ASSERT_EQ(level.mesh->subMeshCount(), 4);
+        for (int s = 0; s < 4; ++s)
+            if (!level.mesh->GetTriangles(s).empty()) {
+                EXPECT_EQ(UnpairedEdges(*level.mesh, s), 0) << level.pixelSize << ", submesh " << s;
+                EXPECT_GT(SignedVolume(*level.mesh, s), 0.0) << level.pixelSize << ", submesh " << s;
+            }
+    }
+}
+
+TEST(MeshBuilderTest, APieceAloneIsKeptAtAnyDistanceAndABoxNeedsNoLevels)
+{
+    MeshBuilder bolt;
+    bolt.AddBox(Vector3(0), Vector3(0.01f), Named("Steel"));
+    const auto mesh = bolt.Build("Bolt");
+    EXPECT_TRUE(mesh->detailLevels().empty());
+    EXPECT_EQ(TrianglesAt(mesh, 1000.0f), std::vector<std::size_t>{12});
+
+    MeshBuilder rod;
+    rod.AddCylinder(Vector3(0), 0.02f, 1.0f, Named("Steel"), Quaternion(1, 0, 0, 0), 12);
+    EXPECT_EQ(TrianglesAt(rod.Build("Rod"), 1000.0f), std::vector<std::size_t>{12}); // 3 sides, not gone
+}
+
 class MeshBuilderObjectTest : public EngineTest {};
 
 TEST_F(MeshBuilderObjectTest, AppliesItsMeshAndMaterialsToAnObject)

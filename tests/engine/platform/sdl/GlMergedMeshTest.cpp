@@ -131,4 +131,28 @@ TEST_F(GlMergedMeshTest, AMovedRecolouredOrHiddenCopyShowsInTheNextFrame)
     EXPECT_TRUE(Red(At(back, hidden->transform()->localPosition))); // column 4, row 2
 }
 
+TEST_F(GlMergedMeshTest, CopiesMovingEveryFrameAreDrawnInstancedUntilTheyHoldStill)
+{
+    Draw();
+    const long long merged = backend->stats().triangles; // without the faces turned away
+    auto nudge = [&](float dy) {
+        for (GameObject* cube : cubes)
+            cube->transform()->localPosition += Vector3(0, dy, 0);
+    };
+    nudge(0.01f);
+    Draw();
+    nudge(0.01f);
+    const Texture moving = Draw();
+    // Instanced: every face goes to the driver, in as many draws.
+    EXPECT_GT(backend->stats().triangles, merged);
+    const int calls = backend->stats().drawCalls;
+
+    // Held still for a frame, the copies are merged again; the picture is the same.
+    const Texture still = Draw();
+    EXPECT_EQ(backend->stats().triangles, merged);
+    EXPECT_EQ(backend->stats().drawCalls, calls);
+    EXPECT_EQ(moving.Pixels(), still.Pixels());
+    EXPECT_TRUE(Red(At(still, Place(0, 0))));
+}
+
 } // namespace
