@@ -284,6 +284,11 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
 
 void PhysicsWorld::Step()
 {
+    // Contacts begin only at a body's colliders: without bodies and with no
+    // contact left to end there is nothing to find, and the poses are read
+    // by the next query instead (each query reads them once a frame).
+    if (_bodies.empty() && _contacts.empty())
+        return;
     Sync(true);
     EnsureTree();
 
