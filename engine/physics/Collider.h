@@ -30,7 +30,8 @@ public:
     virtual void GetLocalBox(Vector3& center, Vector3& size) const = 0;
 
 protected:
-    Collider() = default;
+    // A collider has no frame hooks: it stays out of the update list.
+    Collider() { SetReceivesUpdates(false); }
     Collider(const Collider&) = default;
     void OnEnable() override;
     void OnDisable() override;

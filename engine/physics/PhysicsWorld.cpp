@@ -36,8 +36,9 @@ void PhysicsWorld::Add(Collider* c)
 {
     if (_index.count(c))
         return;
+    // Its pose is read with all the others by the next step or query: a
+    // tree to rebuild makes them read every pose first.
     Entry e{c, _nextId++, Matrix4(1.0f), Matrix4(1.0f), Vector3(0.0f), Vector3(0.0f), Bounds(), false};
-    ReadPose(e, true);
     _index[c] = _entries.size();
     _byId[e.id] = c;
     _entries.push_back(e);
@@ -284,6 +285,11 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
 
 void PhysicsWorld::Step()
 {
+    // Contacts begin only at a body's colliders: without bodies and with no
+    // contact left to end there is nothing to find, and the poses are read
+    // by the next query instead (each query reads them once a frame).
+    if (_bodies.empty() && _contacts.empty())
+        return;
     Sync(true);
     EnsureTree();
 

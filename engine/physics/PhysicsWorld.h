@@ -28,6 +28,7 @@ public:
 
     // Reads poses when the frame changed since the last read, or when forced.
     void Sync(bool force);
+    // The frame's trigger contacts: enters and exits since the last step.
     void Step();
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, unsigned mask);

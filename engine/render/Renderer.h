@@ -16,7 +16,8 @@
 // its first material() read.
 class Renderer : public Behaviour {
 public:
-    Renderer() = default;
+    // A renderer has no frame hooks: it stays out of the update list.
+    Renderer() { SetReceivesUpdates(false); }
     Renderer(const Renderer& other);
 
     // Slot 0, or null without materials.

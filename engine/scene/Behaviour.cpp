@@ -19,6 +19,14 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine)
     return EngineState::Get().scheduler().Start(std::move(routine), this);
 }
 
+void Behaviour::SetReceivesUpdates(bool receives)
+{
+    if (_receivesUpdates == receives)
+        return;
+    _receivesUpdates = receives;
+    EngineState::Get().ReceivesUpdatesChanged(this);
+}
+
 void Behaviour::StopCoroutine(const RoutineHandle& handle) { EngineState::Get().scheduler().Stop(handle); }
 
 void Behaviour::StopAllCoroutines() { EngineState::Get().scheduler().StopOwnedBy(this); }

@@ -14,6 +14,13 @@ public:
 
     void SetEnabled(bool enabled) { SetEnabledFlag(enabled); }
 
+    // Whether the frame calls Update and LateUpdate (on by default). A
+    // behaviour with nothing to do each frame switches this off and stays
+    // enabled, active and woken: its other hooks and routines run as ever,
+    // it just costs the frame nothing until it switches it on again.
+    bool receivesUpdates() const { return _receivesUpdates; }
+    void SetReceivesUpdates(bool receives);
+
     // Runs the routine's first step at once. Does nothing (with a warning)
     // when the object is not active.
     RoutineHandle StartCoroutine(Routine routine);

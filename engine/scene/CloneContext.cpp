@@ -6,9 +6,9 @@ namespace {
 thread_local CloneContext* g_current = nullptr;
 }
 
-CloneContext::CloneContext(std::unordered_set<const Object*> originals)
-    : _originals(std::move(originals)), _previous(g_current)
+CloneContext::CloneContext(std::size_t objects) : _previous(g_current)
 {
+    _copies.reserve(objects);
     g_current = this;
 }
 
@@ -21,7 +21,7 @@ void CloneContext::Map(const Object* original, Object* copy) { _copies[original]
 void CloneContext::Consider(RefBase& ref)
 {
     const Object* target = ref.object();
-    if (!target || !_originals.contains(target))
+    if (!target)
         return;
     auto it = _copies.find(target);
     if (it != _copies.end())

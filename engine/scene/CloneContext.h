@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class Object;
@@ -10,11 +10,13 @@ class RefBase;
 
 // While Instantiate copies a hierarchy, every Ref copied into the new
 // components asks the active context whether its target lies inside the
-// original hierarchy; if so it is pointed at the target's copy. Targets whose
-// copy does not exist yet are fixed up once all copies are made.
+// original hierarchy; if so it is pointed at the target's copy. A target
+// whose copy does not exist yet is looked up again once all copies are made:
+// one that has none by then lies outside and is kept.
 class CloneContext {
 public:
-    explicit CloneContext(std::unordered_set<const Object*> originals);
+    // `objects`: how many objects and components the original holds.
+    explicit CloneContext(std::size_t objects);
     ~CloneContext();
     CloneContext(const CloneContext&) = delete;
     CloneContext& operator=(const CloneContext&) = delete;
@@ -31,7 +33,6 @@ private:
     void Forget(RefBase& ref);
     void Moved(RefBase& from, RefBase& to);
 
-    std::unordered_set<const Object*> _originals;
     std::unordered_map<const Object*, Object*> _copies;
     std::unordered_map<RefBase*, const Object*> _pending;
     CloneContext* _previous;

@@ -5,7 +5,10 @@
 
 #include <string>
 
-Component::Component(const Component& other) : Object(other), _cloner(other._cloner), _enabled(other._enabled) {}
+Component::Component(const Component& other)
+    : Object(other), _cloner(other._cloner), _enabled(other._enabled), _receivesUpdates(other._receivesUpdates)
+{
+}
 
 Component::~Component() { EngineState::Get().Forget(this); }
 

@@ -64,6 +64,7 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _isBehaviour = false;
+    bool _receivesUpdates = true; // Behaviour::SetReceivesUpdates
     long _updateSlot = -1;
     long _startSlot = -1;
 };

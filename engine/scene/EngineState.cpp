@@ -123,17 +123,30 @@ void EngineState::SleepComponent(Component* c)
     if (!c->_enableCalled)
         return;
     c->_enableCalled = false;
-    if (c->_updateSlot >= 0) {
-        _updatables[static_cast<std::size_t>(c->_updateSlot)] = nullptr;
-        c->_updateSlot = -1;
-        _updatablesDirty = true;
-    }
+    Unregister(c);
     CallHook(c, &Component::OnDisable, "OnDisable");
+}
+
+void EngineState::Unregister(Component* c)
+{
+    if (c->_updateSlot < 0)
+        return;
+    _updatables[static_cast<std::size_t>(c->_updateSlot)] = nullptr;
+    c->_updateSlot = -1;
+    _updatablesDirty = true;
+}
+
+void EngineState::ReceivesUpdatesChanged(Component* c)
+{
+    if (!c->_receivesUpdates)
+        Unregister(c);
+    else if (c->_enableCalled)
+        Register(c);
 }
 
 void EngineState::Register(Component* c)
 {
-    if (!c->_isBehaviour || c->_updateSlot >= 0)
+    if (!c->_isBehaviour || !c->_receivesUpdates || c->_updateSlot >= 0)
         return;
     c->_updateSlot = static_cast<long>(_updatables.size());
     _updatables.push_back(c);

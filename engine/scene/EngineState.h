@@ -40,6 +40,8 @@ public:
     void HierarchyActivated(GameObject* object);
     void HierarchyDeactivated(GameObject* object);
     void ComponentEnabledChanged(Component* component);
+    // Puts an awake behaviour into the update list or takes it out.
+    void ReceivesUpdatesChanged(Component* component);
     void Forget(Component* component);
 
     void RequestDestroy(GameObject* object, float delaySeconds);
@@ -80,6 +82,7 @@ private:
     void WakeComponent(Component* c);
     void SleepComponent(Component* c);
     void Register(Component* c);
+    void Unregister(Component* c);
     void QueueStart(Component* c);
     // Builds the scene aside and lets it replace the active one only when its
     // builder succeeded; a failed build leaves the active scene untouched.

@@ -4,19 +4,18 @@
 #include "engine/scene/CloneContext.h"
 #include "engine/scene/EngineState.h"
 
+#include <cstddef>
 #include <typeinfo>
-#include <unordered_set>
 
 namespace {
 
-void Collect(const GameObject* go, std::unordered_set<const Object*>& out)
+std::size_t Count(const GameObject* go)
 {
-    out.insert(go);
-    for (auto& c : go->components())
-        out.insert(c.get());
+    std::size_t n = 1 + go->components().size();
     Transform* t = go->transform();
     for (int i = 0; i < t->childCount(); ++i)
-        Collect(t->GetChild(i)->gameObject(), out);
+        n += Count(t->GetChild(i)->gameObject());
+    return n;
 }
 
 } // namespace
@@ -37,9 +36,7 @@ GameObject* Instantiator::Copy(const GameObject* original, Transform* parent, co
 {
     if (!original)
         return nullptr;
-    std::unordered_set<const Object*> originals;
-    Collect(original, originals);
-    CloneContext context(std::move(originals));
+    CloneContext context(Count(original));
 
     struct Copier {
         CloneContext& context;

@@ -88,6 +88,7 @@ void EquipmentModel::Rebuild(const SceneContext& scene)
     // 9.
     if (_protocol.applyCovers && scene.reads())
         CoversVisibility(scene.currentVisibility);
+    FollowAnimationState();
 }
 
 void EquipmentModel::ClearGeneratedParts()
@@ -159,12 +160,30 @@ void EquipmentModel::CoversVisibility(Visibility visibility)
             collider->SetEnabled(shown);
 }
 
-void EquipmentModel::ItemUpdate() { AdvanceAnimation(Time::deltaTime()); }
+void EquipmentModel::ItemUpdate()
+{
+    AdvanceAnimation(Time::deltaTime());
+    FollowAnimationState();
+}
+
+void EquipmentModel::PlayAnimations(bool bPlay)
+{
+    Item_Info::PlayAnimations(bPlay);
+    FollowAnimationState();
+}
+
+void EquipmentModel::StopAnimations()
+{
+    Item_Info::StopAnimations();
+    FollowAnimationState();
+}
+
+bool EquipmentModel::Animating() const { return _bPlay && _animationStep > 0 && AnimationStepCount() > 0; }
 
 void EquipmentModel::AdvanceAnimation(float dt)
 {
     const int count = AnimationStepCount();
-    if (!_bPlay || _animationStep <= 0 || count <= 0)
+    if (!Animating())
         return;
     if (_animationStep > count)
         _animationStep = 1;
@@ -209,33 +228,68 @@ void EquipmentModel::CreateChildObjects(const SceneContext& scene)
         ForceDeleteChildObjects();
     else
         DeleteChildObjects(scene.itemTable);
-    for (const ChildItem& spec : ChildItems()) {
+    const std::vector<ChildItem> specs = ChildItems();
+    const ChildItem* madeSpec = nullptr; // the last child made from its model
+    GameObject* made = nullptr;
+    for (const ChildItem& spec : specs) {
         if (!spec.model) {
             Log::Warning("Item " + _itemGUID + " (" + _itemName + "): a child item has no item model");
             continue;
         }
-        GameObject* child = Instantiate(spec.model);
-        Item_Info* info = child->GetComponent<Item_Info>();
-        if (!info) {
-            DestroyImmediate(child);
-            Log::Warning("Item " + _itemGUID + " (" + _itemName + "): the child item model " + spec.model->name
-                         + " has no equipment component");
+        const bool alike = made && Alike(spec, *madeSpec);
+        std::string guid;
+        GameObject* child = alike ? CopyChild(*made, scene, guid) : MakeChild(spec, scene, guid);
+        if (!child)
             continue;
-        }
-        const std::string guid = scene.CreateNewGuid();
-        info->SetIDs(guid, _itemGUID);
-        try {
-            info->SetValues(spec.name, spec.description,
-                std::make_shared<std::vector<std::int32_t>>(spec.parameters), info->ItemParameterNames());
-        } catch (...) {
-            DestroyImmediate(child);
-            throw;
+        if (!alike) {
+            made = child;
+            madeSpec = &spec;
         }
         Transform* t = child->transform();
-        t->SetParent(transform(), false);
         t->localPosition = spec.localPosition;
         t->localRotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
         if (!ghost && scene.itemTable)
             scene.itemTable->Add(guid, child);
     }
+}
+
+bool EquipmentModel::Alike(const ChildItem& a, const ChildItem& b)
+{
+    return a.model == b.model && a.name == b.name && a.description == b.description && a.parameters == b.parameters;
+}
+
+GameObject* EquipmentModel::MakeChild(const ChildItem& spec, const SceneContext& scene, std::string& guid)
+{
+    GameObject* child = Instantiate(spec.model);
+    Item_Info* info = child->GetComponent<Item_Info>();
+    if (!info) {
+        DestroyImmediate(child);
+        Log::Warning("Item " + _itemGUID + " (" + _itemName + "): the child item model " + spec.model->name
+                     + " has no equipment component");
+        return nullptr;
+    }
+    guid = scene.CreateNewGuid();
+    info->SetIDs(guid, _itemGUID);
+    try {
+        info->SetValues(spec.name, spec.description, std::make_shared<std::vector<std::int32_t>>(spec.parameters),
+            info->ItemParameterNames());
+    } catch (...) {
+        DestroyImmediate(child);
+        throw;
+    }
+    child->transform()->SetParent(transform(), false);
+    return child;
+}
+
+GameObject* EquipmentModel::CopyChild(const GameObject& made, const SceneContext& scene, std::string& guid)
+{
+    // The copy owns copies of the parameter and key arrays and of the parts.
+    GameObject* child = Instantiate(&made, transform());
+    child->name = made.name;
+    Item_Info* info = child->GetComponent<Item_Info>();
+    guid = scene.CreateNewGuid();
+    info->SetIDs(guid, _itemGUID);
+    if (auto* model = dynamic_cast<EquipmentModel*>(info))
+        model->DressCopy();
+    return child;
 }

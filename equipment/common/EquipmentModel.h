@@ -94,8 +94,14 @@ public:
     void Rebuild(const SceneContext& scene);
     // 5. The cover rule. A value outside Visibility changes nothing.
     void CoversVisibility(Visibility visibility) override;
-    // 10. One frame of the step machine with the frame time.
+    // 10. One frame of the step machine with the frame time. A model takes
+    // part in the frame only while its animation runs (playing, past rest,
+    // with steps): otherwise it is out of the update list, and PlayAnimations
+    // puts it back.
     void ItemUpdate() final;
+    // 11, 12. The base, then in or out of the update list as above.
+    void PlayAnimations(bool bPlay) override;
+    void StopAnimations() override;
     // One frame of the step machine with `dt` seconds: nothing while not
     // playing or at step 0; a step that reports done hands on to the next,
     // after the last back to AnimationLoopStep().
@@ -107,8 +113,14 @@ public:
     // table, its own child objects), then makes ChildItems(): each a copy of
     // its model with a new identifier and this item as parent, given its
     // values, put under the root at its position with rotation zero, and
-    // entered in the item table unless this is the ghost.
+    // entered in the item table unless this is the ghost. A child item
+    // alike the one made before it (same model, name, description and
+    // parameters) is a copy of that finished one instead, which DressCopy
+    // then dresses as its own build would have.
     void CreateChildObjects(const SceneContext& scene);
+    // What a copy of a built item of this kind draws again that its build
+    // draws at random (nothing, unless a kind draws).
+    virtual void DressCopy() {}
 
     const FollowMemory& followMemory() const { return _follow; }
     const std::vector<Ref<GameObject>>& covers() const { return _objectsToHide; }
@@ -116,7 +128,7 @@ public:
     const Vector3& cachedCurrentRotation() const { return _cachedCurrentRotation; }
 
 protected:
-    EquipmentModel() = default;
+    EquipmentModel() { SetReceivesUpdates(false); }
     EquipmentModel(const EquipmentModel&) = default;
 
     // ---- what a kind fills ----
@@ -168,5 +180,13 @@ protected:
 
 private:
     void PadParameters();
+    static bool Alike(const ChildItem& a, const ChildItem& b);
+    // A child item from its model, under the root; null (logged) when the
+    // model has no equipment component. `guid` is set to its identifier.
+    GameObject* MakeChild(const ChildItem& spec, const SceneContext& scene, std::string& guid);
+    // A copy of the child item `made`, under the root.
+    GameObject* CopyChild(const GameObject& made, const SceneContext& scene, std::string& guid);
+    bool Animating() const;
+    void FollowAnimationState() { SetReceivesUpdates(Animating()); }
     void ClearGeneratedParts();
 };

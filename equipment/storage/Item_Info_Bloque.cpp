@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "equipment/common/GeneratedCaps.h"
 #include "equipment/storage/StoredBlocks.h"
 
@@ -33,4 +34,12 @@ void Item_Info_Bloque::BuildBloques()
     }
     const float height = kBlockHeight * static_cast<float>(_levels);
     FitRootCollider(Vector3(0.0f, height * 0.5f, 0.0f), Vector3(kStackWidth, height, _blockLength));
+}
+
+void Item_Info_Bloque::DressCopy()
+{
+    // The blocks are the root's only children (the stack has no other part).
+    Transform* root = transform();
+    for (int i = 0; i < root->childCount(); ++i)
+        StoredBlocks::Dress(*root->GetChild(i)->gameObject(), fixedBlockMaterials, scalableBlockMaterials);
 }

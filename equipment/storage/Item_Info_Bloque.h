@@ -23,6 +23,9 @@ public:
     std::vector<std::shared_ptr<Material>> fixedBlockMaterials;
     std::vector<std::shared_ptr<Material>> scalableBlockMaterials;
 
+    // Draws every block's materials again, bottom up.
+    void DressCopy() override;
+
     int levels() const { return _levels; }
     float blockLength() const { return _blockLength; }
 

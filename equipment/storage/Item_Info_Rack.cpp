@@ -21,10 +21,13 @@ void Item_Info_Rack::ReadParameters(const SceneContext& layout)
 void Item_Info_Rack::BuildRack()
 {
     float x = 1.25f - _width / 2.0f;
+    GameObject* first = nullptr; // the rows are alike: the others are copies of the first
     for (int r = 0; r < numberOfRows; ++r) {
         if (r > 0)
             x += r % 2 == 0 ? 3.5f : 2.5f;
-        GameObject* row = BuildRow(r);
+        GameObject* row = first ? CopyRow(*first, "RowContainer" + std::to_string(r)) : BuildRow(r);
+        if (!first)
+            first = row;
         row->transform()->localPosition = Vector3(x, 0.0f, 0.0f);
     }
     FitRackCollider(_width);

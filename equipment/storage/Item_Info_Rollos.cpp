@@ -49,9 +49,22 @@ void Item_Info_Rollos::BuildRollosRowRecursively(int amount, int level)
                 0.6f + kHeightForStacking * static_cast<float>(level), 0.0f);
             GameObject* r = GeneratedParts::Instance(*roll, transform(), at);
             r->transform()->localRotation = lying;
-            if (!rollosMaterials.empty())
-                if (Renderer* renderer = r->GetComponent<Renderer>())
-                    renderer->SetSharedMaterial(rollosMaterials[MaterialDraw::Index(rollosMaterials.size())]);
+            DressRoll(*r);
         }
     }
+}
+
+void Item_Info_Rollos::DressRoll(GameObject& roll) const
+{
+    if (!rollosMaterials.empty())
+        if (Renderer* renderer = roll.GetComponent<Renderer>())
+            renderer->SetSharedMaterial(rollosMaterials[MaterialDraw::Index(rollosMaterials.size())]);
+}
+
+void Item_Info_Rollos::DressCopy()
+{
+    // The rolls are the root's only children.
+    Transform* root = transform();
+    for (int i = 0; i < root->childCount(); ++i)
+        DressRoll(*root->GetChild(i)->gameObject());
 }

@@ -25,6 +25,9 @@ public:
     void SetValues(const std::string& itemName, const std::string& itemDescription,
         ItemParameterArray itemParameters, const ItemParameterNameArray& itemParameterNames) override;
 
+    // Draws every roll's material again, in the order they were built.
+    void DressCopy() override;
+
     int levels() const { return _levels; }
 
 protected:
@@ -34,5 +37,7 @@ protected:
     void BuildRollosRowRecursively(int amount, int level);
 
 private:
+    void DressRoll(GameObject& roll) const;
+
     int _levels = 0;
 };

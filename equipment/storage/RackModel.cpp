@@ -9,6 +9,7 @@
 #include "equipment/common/GeneratedParts.h"
 #include "equipment/storage/StoredBlocks.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -130,6 +131,22 @@ void RackModel::FillLevelWithBlocks(int levelNumber, GameObject* levelContainer)
         StoredBlocks::Place(*stored, levelContainer->transform(), Vector3(0.0f, y, z), bl, fixedBlockMaterials,
             scalableBlockMaterials);
     }
+}
+
+GameObject* RackModel::CopyRow(const GameObject& row, std::string name)
+{
+    GameObject* copy = GeneratedParts::Instance(row, transform(), row.transform()->localPosition);
+    copy->name = std::move(name);
+    if (!block.get())
+        return copy; // the levels hold no block
+    Transform* levels = copy->transform();
+    for (int k = 0; k < levels->childCount(); ++k) {
+        // A level's blocks come after its shelf parts.
+        Transform* level = levels->GetChild(k);
+        for (int i = std::max(0, level->childCount() - blocksPerRack); i < level->childCount(); ++i)
+            StoredBlocks::Dress(*level->GetChild(i)->gameObject(), fixedBlockMaterials, scalableBlockMaterials);
+    }
+    return copy;
 }
 
 void RackModel::FitRackCollider(float width)

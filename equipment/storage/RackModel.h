@@ -4,6 +4,7 @@
 #include "equipment/common/EquipmentModel.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameObject;
@@ -52,6 +53,9 @@ protected:
     // "LevelContainer" + k with its end pieces, tiles, joints and blocks.
     GameObject* BuildLevel(int levelNumber);
     void FillLevelWithBlocks(int levelNumber, GameObject* levelContainer);
+    // A copy of the built row `row` under the root, named `name`: the same
+    // parts, its blocks' materials drawn again as FillLevelWithBlocks draws.
+    GameObject* CopyRow(const GameObject& row, std::string name);
     // Sizes the root's collision volume to W across the rows.
     void FitRackCollider(float width);
 

@@ -20,14 +20,19 @@ GameObject* StoredBlocks::Place(const GameObject& blockTemplate, Transform* pare
 {
     GameObject* block = GeneratedParts::Instance(blockTemplate, parent, localPosition);
     block->transform()->localScale = GeneratedCaps::NonNegative(Vector3(1.0f, length, 1.0f));
+    Dress(*block, fixed, scalable);
+    return block;
+}
+
+void StoredBlocks::Dress(GameObject& block, const Materials& fixed, const Materials& scalable)
+{
     if (fixed.empty())
-        return block;
+        return;
     const std::size_t r = MaterialDraw::Index(fixed.size());
-    if (Renderer* renderer = block->GetComponent<Renderer>())
+    if (Renderer* renderer = block.GetComponent<Renderer>())
         renderer->SetSharedMaterial(fixed[r]);
-    Transform* face = block->transform()->childCount() > 0 ? block->transform()->GetChild(0) : nullptr;
+    Transform* face = block.transform()->childCount() > 0 ? block.transform()->GetChild(0) : nullptr;
     if (face && r < scalable.size())
         if (Renderer* renderer = face->gameObject()->GetComponent<Renderer>())
             renderer->SetSharedMaterial(scalable[r]);
-    return block;
 }

@@ -24,4 +24,6 @@ struct StoredBlocks {
     // random index gives its renderer fixed[r] and its child 0 scalable[r].
     static GameObject* Place(const GameObject& blockTemplate, Transform* parent, const Vector3& localPosition,
                              float length, const Materials& fixed, const Materials& scalable);
+    // Draws `block`'s materials as Place does (nothing without fixed ones).
+    static void Dress(GameObject& block, const Materials& fixed, const Materials& scalable);
 };

@@ -1,6 +1,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -143,6 +144,50 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateEvenAfterReenabling)
     Frame();
     EXPECT_EQ(Take(), (Calls{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate", "r.OnDisable",
                              "r.OnEnable", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ABehaviourOutOfTheUpdatesStaysEnabledAndComesBackWhenAsked)
+{
+    GameObject* o = GameObject::Create("o");
+    Recorder* r = o->AddComponent<Recorder>("r");
+    r->SetReceivesUpdates(false);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"r.Awake", "r.OnEnable", "r.Start"}));
+    EXPECT_TRUE(r->isActiveAndEnabled());
+
+    r->SetReceivesUpdates(true);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"r.Update", "r.LateUpdate"}));
+
+    // Left out from inside its own Update: this frame's LateUpdate goes too.
+    r->onUpdate = [](Recorder& self) { self.SetReceivesUpdates(false); };
+    Frame();
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"r.Update"}));
+
+    // Switching it on while the object is inactive waits for the activation;
+    // a disabled round trip keeps the choice.
+    o->SetActive(false);
+    r->onUpdate = nullptr;
+    r->SetReceivesUpdates(true);
+    Frame();
+    o->SetActive(true);
+    Frame();
+    r->SetReceivesUpdates(false);
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"r.OnDisable", "r.OnEnable", "r.Update", "r.LateUpdate", "r.OnDisable", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ACopyKeepsItsOriginalOutOfTheUpdates)
+{
+    GameObject* o = GameObject::Create("o");
+    o->AddComponent<Recorder>("r")->SetReceivesUpdates(false);
+    Recorder* copy = Instantiate(o)->GetComponent<Recorder>();
+    Frame();
+    EXPECT_FALSE(copy->receivesUpdates());
+    EXPECT_EQ(Take(), (Calls{"r.Awake", "r.OnEnable", "r.Awake", "r.OnEnable", "r.Start", "r.Start"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 // A parent fixture that makes two child items of a fixture model.
@@ -78,6 +81,45 @@ TEST_F(ChildItemRuleTest, TheEditorMakesEachChildWithANewIdentifierUnderItsParen
     EXPECT_EQ(editor.table.Count(), 3u);
     Frame();
     EXPECT_EQ(ChildItemsOf(parent->gameObject()).size(), 2u);
+}
+
+TEST_F(ChildItemRuleTest, AlikeChildrenAreWholeItemsOfTheirOwn)
+{
+    FakeItemScene editor(ItemScene::Kind::EDITOR, 12, 3, Visibility::VISIBLE);
+    FixtureKind* parent = Parent();
+    const EquipmentModel::ChildItem cell{_childModel, Vector3(0), "Cell", "alike", {12, 0, 5, 0}};
+    parent->childItems = {cell, cell, cell, {_childModel, Vector3(0), "Cell", "alike", {12, 0, 6, 0}}};
+    for (std::size_t i = 0; i < parent->childItems.size(); ++i)
+        parent->childItems[i].localPosition = Vector3(static_cast<float>(i), 0, 0);
+    parent->CreateChildObjects(editor.Context());
+
+    std::vector<FixtureKind*> children = ChildItemsOf(parent->gameObject());
+    ASSERT_EQ(children.size(), 4u);
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        SCOPED_TRACE(i);
+        FixtureKind* child = children[i];
+        ids.insert(child->ItemGUID());
+        EXPECT_EQ(editor.table.Get(child->ItemGUID()), child->gameObject());
+        EXPECT_EQ(child->ItemParentGUID(), parent->ItemGUID());
+        EXPECT_EQ(child->gameObject()->name, children[0]->gameObject()->name);
+        EXPECT_EQ(child->ItemName(), "Cell");
+        EXPECT_EQ(child->length, i < 3 ? 5.0f : 6.0f);
+        EXPECT_EQ(child->transform()->localPosition, Vector3(static_cast<float>(i), 0, 0));
+        // Its parts are its own.
+        ASSERT_TRUE(child->part);
+        EXPECT_TRUE(child->part->transform()->IsChildOf(child->transform()));
+        EXPECT_EQ(child->covers().size(), 1u);
+        EXPECT_EQ(child->covers()[0].get(), child->cover.get());
+        EXPECT_TRUE(child->gameObject()->activeInHierarchy());
+    }
+    EXPECT_EQ(ids.size(), 4u);
+    // And so are its parameters: an edit of one changes no other.
+    (*children[1]->ItemParameters())[2] = 9;
+    EXPECT_EQ((*children[0]->ItemParameters())[2], 5);
+    EXPECT_EQ((*children[2]->ItemParameters())[2], 5);
+    children[2]->Rebuild(editor.Context());
+    EXPECT_EQ(children[1]->length, 5.0f);
 }
 
 TEST_F(ChildItemRuleTest, OnThePlacementGhostChildrenStayOutOfTheTableAndAreReplacedByTheGhost)

@@ -97,3 +97,34 @@ TEST_F(StepMachineTest, StopRestsAtStepZeroAndARebuildClearsThePlayFlag)
     Frames(20, kQuarter);
     EXPECT_EQ(kind->part->transform()->localPosition.x, FixtureKind::kRestX);
 }
+
+TEST_F(StepMachineTest, OnlyARunningAnimationTakesPartInTheFrameAndPlayResumesIt)
+{
+    FixtureKind* kind = MakeKind();
+    kind->Rebuild(SceneContext());
+    Frame(kQuarter);
+    EXPECT_FALSE(kind->receivesUpdates()); // at rest: nothing to do each frame
+    EXPECT_TRUE(kind->isActiveAndEnabled());
+
+    kind->PlayAnimations(true);
+    EXPECT_TRUE(kind->receivesUpdates());
+    EXPECT_EQ(FramesUntilStepLeaves(kind), 10);
+    Frames(4, kQuarter);
+    const float x = kind->part->transform()->localPosition.x;
+
+    kind->PlayAnimations(false);
+    EXPECT_FALSE(kind->receivesUpdates());
+    Frames(8, kQuarter);
+    EXPECT_EQ(kind->part->transform()->localPosition.x, x);
+    kind->PlayAnimations(true);
+    Frame(kQuarter);
+    EXPECT_GT(kind->part->transform()->localPosition.x, x); // on from where it paused
+
+    kind->StopAnimations();
+    EXPECT_FALSE(kind->receivesUpdates());
+    kind->PlayAnimations(true);
+    kind->Rebuild(SceneContext()); // a rebuild stops it
+    EXPECT_FALSE(kind->receivesUpdates());
+    kind->PlayAnimations(true);
+    EXPECT_EQ(FramesUntilStepLeaves(kind), 10);
+}

@@ -128,6 +128,37 @@ TEST_F(RackTest, TilesTileTheirOwnMaterials)
     EXPECT_EQ(rack->baseTile->GetComponent<Renderer>()->sharedMaterials()[0]->mainTextureScale, Vector2(1.0f, 1.0f));
 }
 
+TEST_F(RackTest, EveryStoredBlockDrawsItsOwnPairOfMaterialsRowByRow)
+{
+    editor.rackRows = 5.0f;
+    MaterialDraw::SetSource([engine = std::mt19937_64(11)]() mutable { return engine(); });
+    auto* rack = Place<Item_Info_Rack>(BuildRackModel, {0, 0, 0, 0});
+    // The draws the blocks take, in build order, from the same source.
+    MaterialDraw::SetSource([engine = std::mt19937_64(11)]() mutable { return engine(); });
+    BuildRackModel(GameObject::Create("Models")->transform()); // its own build draws first, as in Place
+    std::vector<std::size_t> drawn;
+    const std::size_t pairs = rack->fixedBlockMaterials.size();
+    for (int i = 0; i < 5 * 3 * 3; ++i)
+        drawn.push_back(MaterialDraw::Index(pairs));
+
+    std::vector<std::size_t> got;
+    for (Transform* row : Named(rack->transform(), "RowContainer"))
+        for (Transform* level : Named(row, "LevelContainer"))
+            for (int i = 0; i < level->childCount(); ++i) {
+                GameObject* part = level->GetChild(i)->gameObject();
+                if (part->name != rack->block->name)
+                    continue;
+                const auto body = part->GetComponent<Renderer>()->sharedMaterial();
+                const auto at = std::find(rack->fixedBlockMaterials.begin(), rack->fixedBlockMaterials.end(), body);
+                ASSERT_NE(at, rack->fixedBlockMaterials.end());
+                const std::size_t r = static_cast<std::size_t>(at - rack->fixedBlockMaterials.begin());
+                EXPECT_EQ(part->transform()->GetChild(0)->gameObject()->GetComponent<Renderer>()->sharedMaterial(),
+                          rack->scalableBlockMaterials[r]);
+                got.push_back(r);
+            }
+    EXPECT_EQ(got, drawn);
+}
+
 TEST_F(RackTest, MobileRowsCoversWheelsAndRailsFollowThePairsAndTheLength)
 {
     struct Case {

@@ -1,6 +1,9 @@
 #include "editor/print/STL.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
+#include "equipment/storage/MaterialDraw.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layers.h"
 #include "equipment/storage/Item_Info_Almacen_BloqueCorto.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -179,6 +183,53 @@ TEST_F(StoreTest, ChildStacksAreOnePerCellThroughRebuildsGhostsAndViewers)
     Store* shown = PlaceStore({2, 2, 1, 0}, "viewed-1");
     shown->CreateChildObjects(viewer.Context());
     EXPECT_TRUE(ChildItems<Item_Info_Bloque>(shown->gameObject()).empty());
+}
+
+namespace {
+
+// The materials every renderer under `root` draws with, in hierarchy order.
+void CollectMaterials(const Transform* root, std::vector<const Material*>& out)
+{
+    if (const Renderer* renderer = root->gameObject()->GetComponent<Renderer>())
+        out.push_back(renderer->sharedMaterial().get());
+    for (int i = 0; i < root->childCount(); ++i)
+        CollectMaterials(root->GetChild(i), out);
+}
+
+} // namespace
+
+TEST_F(StoreTest, EveryStoredStackDrawsItsOwnMaterialsAsIfBuiltAlone)
+{
+    // Each store's stacks are compared with stacks built one by one from the
+    // same model and the same random draws.
+    auto check = [this](auto* store, const GameObject* stackModel, std::vector<std::int32_t> stackParameters,
+                        std::size_t cells) {
+        MaterialDraw::SetSource([engine = std::mt19937_64(5)]() mutable { return engine(); });
+        store->CreateChildObjects(editor.Context());
+        std::vector<const Material*> stored;
+        std::size_t stacks = 0;
+        for (int i = 0; i < store->transform()->childCount(); ++i)
+            if (Transform* child = store->transform()->GetChild(i); child->gameObject()->GetComponent<Item_Info>()) {
+                CollectMaterials(child, stored);
+                ++stacks;
+            }
+        ASSERT_EQ(stacks, cells);
+
+        MaterialDraw::SetSource([engine = std::mt19937_64(5)]() mutable { return engine(); });
+        std::vector<const Material*> alone;
+        for (std::size_t i = 0; i < cells; ++i) {
+            GameObject* stack = Instantiate(stackModel);
+            auto* info = stack->GetComponent<Item_Info>();
+            info->SetValues("", "", Parameters(stackParameters), info->ItemParameterNames());
+            CollectMaterials(stack->transform(), alone);
+        }
+        EXPECT_EQ(stored, alone);
+        EXPECT_GT(std::set<const Material*>(stored.begin(), stored.end()).size(), 2u);
+    };
+    Store* blocks = PlaceStore({3, 4, 3, 0});
+    check(blocks, blocks->blockPrefab.get(), {3, 2, 0, 0}, 12);
+    auto* rolls = Place<Item_Info_Almacen_Rollos>(BuildAlmacenRollosModel, {2, 3, 3, 0}, "store-2");
+    check(rolls, rolls->rollosPrefab.get(), {3, 0, 0, 0}, 6);
 }
 
 TEST_F(StoreTest, EmptyAxesBuildNothingAndNeverANegativeSlab)
