@@ -1,0 +1,231 @@
+#include "engine/ar/CameraIntrinsics.h"
+#include "engine/ar/ReferenceImageLibrary.h"
+#include "engine/ar/XRLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBackground.h"
+#include "engine/ui/Toggle.h"
+#include "services/LayoutRecord.h"
+#include "services/online/OnlineManager.h"
+#include "tests/app/RealWindowTest.h"
+#include "tests/engine/ar/SyntheticFrames.h"
+#include "tests/support/SampleLayout.h"
+#include "viewer/CameraViewer.h"
+#include "viewer/ItemManagerUser.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using SyntheticFrames::Facing;
+
+const Color kFloorColor(0.90f, 0.47f, 0.16f, 1.0f);
+const CameraIntrinsics kCamera = CameraIntrinsics::FromHorizontalFieldOfView(640, 480, 60.0f);
+constexpr const char* kName = "Foam hall, in AR";
+
+// The viewer edition in a real window, its client walking into AR and back
+// by pointer, with a camera that films the packaged reference picture (a
+// frame folder the test makes) or with no camera at all.
+class ARWindowTest : public RealWindowTest {
+protected:
+    void TearDown() override
+    {
+        XRLoader::Configure({});
+        RealWindowTest::TearDown();
+    }
+
+    static fs::path PictureList() { return TestHubConfig(fs::path()).packageFolder / "ar" / "images.json"; }
+
+    // The packaged picture as the camera sees it, standing still a little
+    // turned and tilted, for `count` frames (30 a second).
+    fs::path FilmThePicture(int count)
+    {
+        const ReferenceImageLibrary library = ReferenceImageLibrary::Load(PictureList());
+        const ReferenceImage& packaged = library.images().at(0);
+        SyntheticFrames::Picture picture;
+        picture.name = packaged.name;
+        picture.width = packaged.width;
+        picture.height = packaged.height;
+        picture.pixelWidth = packaged.pixelWidth;
+        picture.pixelHeight = packaged.pixelHeight;
+        picture.rgba.resize(packaged.gray.size() * 4, 255);
+        for (std::size_t i = 0; i < packaged.gray.size(); ++i)
+            std::fill_n(picture.rgba.begin() + static_cast<long>(i * 4), 3, packaged.gray[i]);
+        const fs::path folder = data / "camera";
+        fs::create_directories(folder);
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%04d.png", i);
+            const SyntheticFrames::Placement seen{&picture, Facing(0.45f, 25.0f, 5.0f + 0.05f * i)};
+            SyntheticFrames::WritePng(SyntheticFrames::Render(kCamera, {seen}, {static_cast<unsigned>(i % 5 + 1)}),
+                                      folder / name);
+        }
+        SyntheticFrames::WriteCameraJson(kCamera, folder);
+        return folder;
+    }
+    static void UseCamera(const std::string& source)
+    {
+        XRSettings settings;
+        settings.cameraSource = source;
+        settings.libraryFile = PictureList();
+        XRLoader::Configure(settings);
+    }
+
+    // The editor puts a 100 x 80 m layout with one floor colour and two
+    // items on the server for the client's project; the client signs in by
+    // pointer and opens it from the list.
+    void OpenTheClientsLayout()
+    {
+        Start(true);
+        ASSERT_EQ(SceneManager::GetActiveScene().name(), "UI-Windows-Viewer");
+        OnlineManager& online = *Managers::instance->online;
+        Session editor;
+        bool answered = false;
+        online.GetSession(ReferenceServer::EDITOR_EMAIL, ReferenceServer::EDITOR_PASSWORD, editor,
+                          [&](const OnlineResult<std::optional<Session>>&) { answered = true; });
+        ASSERT_TRUE(RunUntil([&] { return answered; }, 5.0f));
+        ASSERT_FALSE(editor.token.empty());
+        SaveData layout = SampleLayout(100, 80);
+        auto add = [&](int n, ItemType type, std::vector<std::int32_t> parameters, std::array<float, 3> at) {
+            Item item;
+            const std::string guid = "00000000-0000-4000-8000-00000000010" + std::to_string(n);
+            item.SetIDs(guid, "");
+            item.SetValues(type, "item " + std::to_string(n), "", at, std::array<float, 3>{0, 0, 0},
+                           std::make_shared<std::vector<std::int32_t>>(std::move(parameters)),
+                           std::make_shared<std::vector<ItemText>>());
+            layout.itemSaveDictionary.Add(guid, item);
+        };
+        add(1, ItemType::BLOQUE, {0, 12}, {-20, 0, 10});
+        add(2, ItemType::RACK, {4, 0, 0, 4}, {25, 0, -15});
+        std::vector<std::uint8_t> rgba(64 * 64 * 4, 255);
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            rgba[i] = static_cast<std::uint8_t>(kFloorColor.r * 255);
+            rgba[i + 1] = static_cast<std::uint8_t>(kFloorColor.g * 255);
+            rgba[i + 2] = static_cast<std::uint8_t>(kFloorColor.b * 255);
+        }
+        Configuracion c;
+        c.uuid = "5b7e0c1a-9d44-4e2b-a3f0-2c8d6e1b7a90";
+        c.nombre = kName;
+        c.id = -1;
+        c.version = -1;
+        c.binario_escena = SerializeSaveData(layout);
+        c.binario_imagen = Texture(64, 64, std::move(rgba)).EncodePNG();
+        c.nombre_escena = c.uuid + ".dat";
+        c.nombre_imagen = c.uuid + ".png";
+        answered = false;
+        online.UploadConfiguration(c, 11, editor.token, [&](const OnlineResult<Configuracion>& answer) {
+            answered = std::holds_alternative<Configuracion>(answer);
+        });
+        ASSERT_TRUE(RunUntil([&] { return answered; }, 5.0f));
+
+        LogIn(ReferenceServer::CLIENT_EMAIL, ReferenceServer::CLIENT_PASSWORD);
+        ASSERT_TRUE(RunUntil([] { return ShownText(kName) != nullptr; }, 10.0f));
+        GameObject* view = ShownText(kName)->transform()->parent()->Find("ViewButton")->gameObject();
+        ASSERT_TRUE(RunUntil([&] { return Clickable(view); }, 5.0f));
+        ClickAt(CentreOf(view));
+        ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name() == "SceneUser-Responsive"; }, 10.0f));
+        ASSERT_TRUE(RunUntilClickable("ARToggle", 5.0f));
+    }
+
+    static Toggle* ARToggle() { return Shown("ARToggle")->GetComponent<Toggle>(); }
+    // Where the touch camera shows a floor point, in screen pixels.
+    static Vector2 TouchView(Vector3 world)
+    {
+        const Vector3 s = GeneralManagerUser::Instance()->cameraViewer->currentActiveCamera->WorldToScreenPoint(world);
+        return Vector2(s.x, s.y);
+    }
+};
+
+TEST_F(ARWindowTest, TheClientSeesTheLayoutStandingOnThePictureAndComesBackToTheViewer)
+{
+    const fs::path frames = FilmThePicture(150);
+    UseCamera(frames.string());
+    OpenTheClientsLayout();
+    GeneralManagerUser* m = GeneralManagerUser::Instance();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return m->bARSupported; }, 3.0f));
+    const Vector3 floorSpot(8.0f, 0.0f, 6.0f);
+    EXPECT_TRUE(Near(Pixel(backend->ReadFrame(), TouchView(floorSpot)), kFloorColor, 45));
+    std::vector<Vector3> before;
+    for (const auto& entry : m->itemManagerUser->ItemDictionary())
+        before.push_back(entry.item->transform()->position());
+
+    ClickAt(CentreOf(Shown("ARToggle")));
+    ASSERT_TRUE(ARToggle()->isOn());
+    EXPECT_FALSE(m->cameraViewer->gameObject()->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return m->ARContainer->activeInHierarchy(); }, 5.0f)) << "the picture was never found";
+    Run(0.3f);
+    {
+        std::string error;
+        // Kept in the build folder for a look by eye: the layout on the picture.
+        EXPECT_TRUE(backend->WriteScreenshot((fs::path(VESK_BINARY_DIR) / "viewer-ar.png").string(), error)) << error;
+    }
+    const Texture shown = backend->ReadFrame();
+    // The camera frame drawn behind that picture (the camera may have a newer one by now).
+    const std::shared_ptr<const CameraFrame> frame = m->ARCamera->gameObject()->GetComponent<CameraBackground>()->frame;
+    ASSERT_TRUE(frame);
+    const CoverFit fit = CameraBackground::Fit(kCamera, static_cast<float>(shown.Width()), static_cast<float>(shown.Height()));
+    // The camera's own pixel under a screen point.
+    auto filmed = [&](Vector2 p) {
+        const int x = std::clamp(static_cast<int>((p.x - fit.frameRect.x) / fit.frameRect.width * frame->width), 0, frame->width - 1);
+        const int y = std::clamp(static_cast<int>((1.0f - (p.y - fit.frameRect.y) / fit.frameRect.height) * frame->height), 0,
+                                 frame->height - 1);
+        const std::uint8_t* px = frame->rgba.data() + (static_cast<std::size_t>(y) * frame->width + x) * 4;
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    auto close = [](std::array<int, 3> a, std::array<int, 3> b, int tolerance) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[static_cast<std::size_t>(c)] - b[static_cast<std::size_t>(c)]) > tolerance)
+                return false;
+        return true;
+    };
+    Camera* ar = m->ARCamera.get();
+    auto arView = [&](Vector3 world) {
+        const Vector3 s = ar->WorldToScreenPoint(world);
+        return Vector2(s.x, s.y);
+    };
+    // Where the layout stands, its floor colour covers the camera's picture.
+    Transform* group = m->floorGroup->transform();
+    const Vector2 onTheLayout = arView(group->TransformPoint(floorSpot));
+    EXPECT_TRUE(Near(Pixel(shown, onTheLayout), kFloorColor, 60)) << Pixel(shown, onTheLayout)[0];
+    EXPECT_FALSE(close(Pixel(shown, onTheLayout), filmed(onTheLayout), 40));
+    // Elsewhere the window shows what the camera filmed: points off the
+    // picture and clear of the side panels' buttons.
+    for (Vector2 away : {Vector2(60, 60), Vector2(shown.Width() - 60.0f, 60), Vector2(200, 360), Vector2(1000, 360)})
+        EXPECT_TRUE(close(Pixel(shown, away), filmed(away), 30)) << away.x << ", " << away.y;
+    // The layout lies within the picture's outline: the far floor corners land
+    // on the picture, not off it.
+    const Vector2 corner = arView(group->TransformPoint(Vector3(48.0f, 0.0f, 38.0f)));
+    EXPECT_TRUE(corner.x > 0 && corner.x < shown.Width() && corner.y > 0 && corner.y < shown.Height());
+
+    // AR off: the touch view again, every item where it stood.
+    ClickAt(CentreOf(Shown("ARToggle")));
+    EXPECT_FALSE(ARToggle()->isOn());
+    EXPECT_TRUE(m->cameraViewer->gameObject()->activeSelf());
+    std::size_t i = 0;
+    for (const auto& entry : m->itemManagerUser->ItemDictionary())
+        EXPECT_LT(glm::distance(entry.item->transform()->position(), before[i++]), 1e-3f);
+    Run(0.3f);
+    EXPECT_TRUE(Near(Pixel(backend->ReadFrame(), TouchView(floorSpot)), kFloorColor, 45));
+}
+
+TEST_F(ARWindowTest, WithoutACameraARSaysItIsUnavailableAndStaysOff)
+{
+    for (int n = 0; n < 10; ++n)
+        if (fs::exists("/dev/video" + std::to_string(n)))
+            GTEST_SKIP() << "this machine has a video device";
+    UseCamera("");
+    OpenTheClientsLayout();
+    GeneralManagerUser* m = GeneralManagerUser::Instance();
+    Run(0.5f);
+    ASSERT_FALSE(m->bARSupported);
+    ClickAt(CentreOf(Shown("ARToggle")));
+    ASSERT_TRUE(RunUntil([] { return ShownText("Augmented reality is not available on this device.") != nullptr; }, 2.0f));
+    EXPECT_FALSE(ARToggle()->isOn());
+    EXPECT_TRUE(m->cameraViewer->gameObject()->activeSelf());
+    EXPECT_FALSE(m->ARContainer->activeInHierarchy() && m->floorGroup->transform()->parent() == m->ARContainer->transform());
+}
+
+} // namespace
