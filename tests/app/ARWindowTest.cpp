@@ -1,5 +1,6 @@
 #include "engine/ar/CameraIntrinsics.h"
 #include "engine/ar/ReferenceImageLibrary.h"
+#include "engine/ar/TrackingWorker.h"
 #include "engine/ar/XRLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBackground.h"
@@ -38,9 +39,10 @@ protected:
 
     static fs::path PictureList() { return TestHubConfig(fs::path()).packageFolder / "ar" / "images.json"; }
 
-    // The packaged picture as the camera sees it, standing still a little
-    // turned and tilted, for `count` frames (30 a second).
-    fs::path FilmThePicture(int count)
+    // The packaged picture as the camera sees it, a little turned and tilted
+    // and slowly turning, for `seen` frames (30 a second); then a hand over
+    // most of it, still, for `covered` frames.
+    fs::path FilmThePicture(int seen, int covered)
     {
         const ReferenceImageLibrary library = ReferenceImageLibrary::Load(PictureList());
         const ReferenceImage& packaged = library.images().at(0);
@@ -55,13 +57,20 @@ protected:
             std::fill_n(picture.rgba.begin() + static_cast<long>(i * 4), 3, packaged.gray[i]);
         const fs::path folder = data / "camera";
         fs::create_directories(folder);
-        for (int i = 0; i < count; ++i) {
+        auto file = [&](int i) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%04d.png", i);
-            const SyntheticFrames::Placement seen{&picture, Facing(0.45f, 25.0f, 5.0f + 0.05f * i)};
-            SyntheticFrames::WritePng(SyntheticFrames::Render(kCamera, {seen}, {static_cast<unsigned>(i % 5 + 1)}),
-                                      folder / name);
-        }
+            return folder / name;
+        };
+        auto pose = [](int i) { return Facing(0.45f, 25.0f, 5.0f + 0.05f * i); };
+        for (int i = 0; i < seen; ++i)
+            SyntheticFrames::WritePng(SyntheticFrames::Render(kCamera, {{&picture, pose(i)}}, {static_cast<unsigned>(i % 5 + 1)}),
+                                      file(i));
+        // The hand does not move: one frame, filmed again and again.
+        if (covered > 0)
+            SyntheticFrames::WritePng(SyntheticFrames::Render(kCamera, {{&picture, pose(seen - 1), 0.6f}}), file(seen));
+        for (int i = seen + 1; i < seen + covered; ++i)
+            fs::copy_file(file(seen), file(i));
         SyntheticFrames::WriteCameraJson(kCamera, folder);
         return folder;
     }
@@ -140,7 +149,7 @@ protected:
 
 TEST_F(ARWindowTest, TheClientSeesTheLayoutStandingOnThePictureAndComesBackToTheViewer)
 {
-    const fs::path frames = FilmThePicture(150);
+    const fs::path frames = FilmThePicture(150, 330);
     UseCamera(frames.string());
     OpenTheClientsLayout();
     GeneralManagerUser* m = GeneralManagerUser::Instance();
@@ -164,7 +173,8 @@ TEST_F(ARWindowTest, TheClientSeesTheLayoutStandingOnThePictureAndComesBackToThe
     }
     const Texture shown = backend->ReadFrame();
     // The camera frame drawn behind that picture (the camera may have a newer one by now).
-    const std::shared_ptr<const CameraFrame> frame = m->ARCamera->gameObject()->GetComponent<CameraBackground>()->frame;
+    CameraBackground* background = m->ARCamera->gameObject()->GetComponent<CameraBackground>();
+    std::shared_ptr<const CameraFrame> frame = background->frame;
     ASSERT_TRUE(frame);
     const CoverFit fit = CameraBackground::Fit(kCamera, static_cast<float>(shown.Width()), static_cast<float>(shown.Height()));
     // The camera's own pixel under a screen point.
@@ -199,6 +209,17 @@ TEST_F(ARWindowTest, TheClientSeesTheLayoutStandingOnThePictureAndComesBackToThe
     // on the picture, not off it.
     const Vector2 corner = arView(group->TransformPoint(Vector3(48.0f, 0.0f, 38.0f)));
     EXPECT_TRUE(corner.x > 0 && corner.x < shown.Width() && corner.y > 0 && corner.y < shown.Height());
+
+    // A hand over most of the picture: 3 s later the layout is gone, while
+    // the camera still films, and the window shows the camera's picture
+    // where the layout stood.
+    ASSERT_TRUE(RunUntil([&] { return !m->ARContainer->activeInHierarchy(); }, 20.0f));
+    EXPECT_FALSE(XRLoader::worker()->ended());
+    Run(0.2f);
+    const Texture hidden = backend->ReadFrame();
+    frame = background->frame;
+    EXPECT_TRUE(close(Pixel(hidden, onTheLayout), filmed(onTheLayout), 30));
+    EXPECT_FALSE(Near(Pixel(hidden, onTheLayout), kFloorColor, 60));
 
     // AR off: the touch view again, every item where it stood.
     ClickAt(CentreOf(Shown("ARToggle")));
