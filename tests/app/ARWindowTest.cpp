@@ -1,5 +1,6 @@
 #include "engine/ar/CameraIntrinsics.h"
 #include "engine/ar/ReferenceImageLibrary.h"
+#include "engine/ar/TrackedImage.h"
 #include "engine/ar/TrackingWorker.h"
 #include "engine/ar/XRLoader.h"
 #include "engine/render/Camera.h"
@@ -177,19 +178,25 @@ TEST_F(ARWindowTest, TheClientSeesTheLayoutStandingOnThePictureAndComesBackToThe
     std::shared_ptr<const CameraFrame> frame = background->frame;
     ASSERT_TRUE(frame);
     const CoverFit fit = CameraBackground::Fit(kCamera, static_cast<float>(shown.Width()), static_cast<float>(shown.Height()));
-    // The camera's own pixel under a screen point.
-    auto filmed = [&](Vector2 p) {
-        const int x = std::clamp(static_cast<int>((p.x - fit.frameRect.x) / fit.frameRect.width * frame->width), 0, frame->width - 1);
-        const int y = std::clamp(static_cast<int>((1.0f - (p.y - fit.frameRect.y) / fit.frameRect.height) * frame->height), 0,
-                                 frame->height - 1);
-        const std::uint8_t* px = frame->rgba.data() + (static_cast<std::size_t>(y) * frame->width + x) * 4;
-        return std::array<int, 3>{px[0], px[1], px[2]};
-    };
-    auto close = [](std::array<int, 3> a, std::array<int, 3> b, int tolerance) {
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(a[static_cast<std::size_t>(c)] - b[static_cast<std::size_t>(c)]) > tolerance)
-                return false;
-        return true;
+    // Whether the window's pixel at a screen point is one the camera filmed
+    // there: a frame pixel around the place the cover fit maps the point to
+    // (at a shape's edge the mapping may fall a pixel either way) within
+    // `tolerance` on each channel.
+    auto showsFilmed = [&](const Texture& window, Vector2 p, int tolerance) {
+        const std::array<int, 3> seen = Pixel(window, p);
+        const int fx = static_cast<int>((p.x - fit.frameRect.x) / fit.frameRect.width * frame->width);
+        const int fy = static_cast<int>((1.0f - (p.y - fit.frameRect.y) / fit.frameRect.height) * frame->height);
+        for (int y = std::max(0, fy - 1); y <= std::min(frame->height - 1, fy + 1); ++y) {
+            for (int x = std::max(0, fx - 1); x <= std::min(frame->width - 1, fx + 1); ++x) {
+                const std::uint8_t* px = frame->rgba.data() + (static_cast<std::size_t>(y) * frame->width + x) * 4;
+                bool same = true;
+                for (std::size_t c = 0; c < 3; ++c)
+                    same = same && std::abs(seen[c] - px[c]) <= tolerance;
+                if (same)
+                    return true;
+            }
+        }
+        return false;
     };
     Camera* ar = m->ARCamera.get();
     auto arView = [&](Vector3 world) {
@@ -200,15 +207,34 @@ TEST_F(ARWindowTest, TheClientSeesTheLayoutStandingOnThePictureAndComesBackToThe
     Transform* group = m->floorGroup->transform();
     const Vector2 onTheLayout = arView(group->TransformPoint(floorSpot));
     EXPECT_TRUE(Near(Pixel(shown, onTheLayout), kFloorColor, 60)) << Pixel(shown, onTheLayout)[0];
-    EXPECT_FALSE(close(Pixel(shown, onTheLayout), filmed(onTheLayout), 40));
+    EXPECT_FALSE(showsFilmed(shown, onTheLayout, 40));
     // Elsewhere the window shows what the camera filmed: points off the
     // picture and clear of the side panels' buttons.
     for (Vector2 away : {Vector2(60, 60), Vector2(shown.Width() - 60.0f, 60), Vector2(200, 360), Vector2(1000, 360)})
-        EXPECT_TRUE(close(Pixel(shown, away), filmed(away), 30)) << away.x << ", " << away.y;
-    // The layout lies within the picture's outline: the far floor corners land
-    // on the picture, not off it.
-    const Vector2 corner = arView(group->TransformPoint(Vector3(48.0f, 0.0f, 38.0f)));
-    EXPECT_TRUE(corner.x > 0 && corner.x < shown.Width() && corner.y > 0 && corner.y < shown.Height());
+        EXPECT_TRUE(showsFilmed(shown, away, 30)) << away.x << ", " << away.y;
+    // The layout stands within the picture's outline: the floor's four
+    // corners land inside the picture's four corners on the screen.
+    TrackedImage* image = FindObjectOfType<TrackedImage>();
+    ASSERT_NE(image, nullptr);
+    const Transform* seen = image->transform();
+    const float hw = image->size.x * 0.5f, hh = image->size.y * 0.5f;
+    std::array<Vector2, 4> outline;
+    const Vector3 pictureCorners[4] = {{-hw, 0, hh}, {hw, 0, hh}, {hw, 0, -hh}, {-hw, 0, -hh}};
+    for (std::size_t c = 0; c < 4; ++c)
+        outline[c] = arView(seen->position() + seen->rotation() * pictureCorners[c]);
+    auto inside = [&](Vector2 p) {
+        int left = 0, right = 0;
+        for (std::size_t c = 0; c < 4; ++c) {
+            const Vector2 a = outline[c], b = outline[(c + 1) % 4];
+            const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            (cross > 0 ? left : right) += 1;
+        }
+        return left == 4 || right == 4;
+    };
+    for (Vector3 floorCorner : {Vector3(-50, 0, -40), Vector3(50, 0, -40), Vector3(50, 0, 40), Vector3(-50, 0, 40)}) {
+        const Vector2 p = arView(group->TransformPoint(floorCorner));
+        EXPECT_TRUE(inside(p)) << floorCorner.x << ", " << floorCorner.z << " at " << p.x << ", " << p.y;
+    }
 
     // A hand over most of the picture: 3 s later the layout is gone, while
     // the camera still films, and the window shows the camera's picture
@@ -218,7 +244,7 @@ TEST_F(ARWindowTest, TheClientSeesTheLayoutStandingOnThePictureAndComesBackToThe
     Run(0.2f);
     const Texture hidden = backend->ReadFrame();
     frame = background->frame;
-    EXPECT_TRUE(close(Pixel(hidden, onTheLayout), filmed(onTheLayout), 30));
+    EXPECT_TRUE(showsFilmed(hidden, onTheLayout, 30));
     EXPECT_FALSE(Near(Pixel(hidden, onTheLayout), kFloorColor, 60));
 
     // AR off: the touch view again, every item where it stood.
