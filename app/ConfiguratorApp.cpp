@@ -17,6 +17,16 @@
 #include <memory>
 #include <stdexcept>
 
+XRSettings ARSettings(const CommandLine& commandLine, const ServiceSettings& settings,
+                      const std::filesystem::path& packageFolder)
+{
+    XRSettings ar;
+    ar.cameraSource = commandLine.arCamera.value_or(settings.arCamera);
+    ar.defaultHorizontalFieldOfView = settings.arCameraFieldOfView;
+    ar.libraryFile = packageFolder / "ar" / "images.json";
+    return ar;
+}
+
 int RunConfigurator(const std::vector<std::string>& args)
 {
     CommandLine commandLine;
@@ -58,10 +68,7 @@ int RunConfigurator(const std::vector<std::string>& args)
         hubConfig.settings = Settings::Load(folders.ConfigFolder(), Settings::SystemEnvironment());
         hubConfig.dataFolder = folders.DataFolder();
         hubConfig.packageFolder = folders.PackageFolder();
-        XRSettings ar;
-        ar.cameraSource = commandLine.arCamera.value_or("");
-        ar.libraryFile = folders.PackageFolder() / "ar" / "images.json";
-        XRLoader::Configure(std::move(ar));
+        XRLoader::Configure(ARSettings(commandLine, hubConfig.settings, folders.PackageFolder()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "configurator: %s\n", e.what());
         return 1;

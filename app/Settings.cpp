@@ -75,6 +75,8 @@ constexpr double kMinTimeoutSeconds = 1;
 constexpr double kMaxTimeoutSeconds = 3600;
 constexpr std::int64_t kMinAnswerMegabytes = 1;
 constexpr std::int64_t kMaxAnswerMegabytes = 4096;
+constexpr double kMinFieldOfView = 10;
+constexpr double kMaxFieldOfView = 170;
 // A settings file is a few hundred bytes; anything near this is no settings file.
 constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
@@ -93,13 +95,20 @@ std::int64_t AnswerLimitFrom(double megabytes, const std::string& what, const st
     return static_cast<std::int64_t>(megabytes) * 1024 * 1024;
 }
 
+float FieldOfViewFrom(double degrees, const std::string& what, const std::string& given)
+{
+    if (!std::isfinite(degrees) || degrees < kMinFieldOfView || degrees > kMaxFieldOfView)
+        throw SettingsError("settings: " + what + " must be a number of degrees from 10 to 170, not " + given);
+    return static_cast<float>(degrees);
+}
+
 // A number in an environment variable: the whole text, nothing around it.
-double EnvironmentNumber(const std::string& text, bool& ok)
+// Anything else reads as NaN, which every range check refuses.
+double EnvironmentNumber(const std::string& text)
 {
     double v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    ok = ec == std::errc() && p == text.data() + text.size();
-    return v;
+    return ec == std::errc() && p == text.data() + text.size() ? v : std::numeric_limits<double>::quiet_NaN();
 }
 
 // A number in the file; `given` is how it reads there.
@@ -165,6 +174,9 @@ ServiceSettings Settings::Load(const std::filesystem::path& configFolder, const 
         s.passPhrase = Text(doc, "passPhrase", "");
         s.salt = Text(doc, "salt", "");
         s.initialisationVector = Text(doc, "initialisationVector", "");
+        s.arCamera = Text(doc, "arCamera", s.arCamera);
+        if (auto v = FileNumber(doc, "arCameraFieldOfView", given))
+            s.arCameraFieldOfView = FieldOfViewFrom(*v, "\"arCameraFieldOfView\"", given);
     }
     if (s.passPhrase.empty() && s.salt.empty() && s.initialisationVector.empty()) {
         // First start: made once per installation and kept.
@@ -178,6 +190,8 @@ ServiceSettings Settings::Load(const std::filesystem::path& configFolder, const 
         out["passPhrase"] = s.passPhrase;
         out["salt"] = s.salt;
         out["initialisationVector"] = s.initialisationVector;
+        out["arCamera"] = s.arCamera;
+        out["arCameraFieldOfView"] = s.arCameraFieldOfView;
         std::filesystem::create_directories(configFolder, ec);
         ::chmod(configFolder.c_str(), 0700);
         // Compact: the text grows with the document, never with its depth.
@@ -186,16 +200,14 @@ ServiceSettings Settings::Load(const std::filesystem::path& configFolder, const 
 
     if (auto v = environment("VESK_SERVER_URL"))
         s.serverBaseAddress = *v;
-    if (auto v = environment("VESK_REQUEST_TIMEOUT")) {
-        bool ok = false;
-        double seconds = EnvironmentNumber(*v, ok);
-        s.requestTimeout = TimeoutFrom(ok ? seconds : std::numeric_limits<double>::quiet_NaN(), "VESK_REQUEST_TIMEOUT", "'" + *v + "'");
-    }
-    if (auto v = environment("VESK_MAX_ANSWER_MEGABYTES")) {
-        bool ok = false;
-        double megabytes = EnvironmentNumber(*v, ok);
-        s.maxAnswerBytes = AnswerLimitFrom(ok ? megabytes : std::numeric_limits<double>::quiet_NaN(), "VESK_MAX_ANSWER_MEGABYTES", "'" + *v + "'");
-    }
+    if (auto v = environment("VESK_REQUEST_TIMEOUT"))
+        s.requestTimeout = TimeoutFrom(EnvironmentNumber(*v), "VESK_REQUEST_TIMEOUT", "'" + *v + "'");
+    if (auto v = environment("VESK_MAX_ANSWER_MEGABYTES"))
+        s.maxAnswerBytes = AnswerLimitFrom(EnvironmentNumber(*v), "VESK_MAX_ANSWER_MEGABYTES", "'" + *v + "'");
+    if (auto v = environment("VESK_AR_CAMERA"))
+        s.arCamera = *v;
+    if (auto v = environment("VESK_AR_CAMERA_FOV"))
+        s.arCameraFieldOfView = FieldOfViewFrom(EnvironmentNumber(*v), "VESK_AR_CAMERA_FOV", "'" + *v + "'");
     if (auto v = environment("VESK_PASS_PHRASE"))
         s.passPhrase = *v;
     if (auto v = environment("VESK_SALT"))

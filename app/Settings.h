@@ -15,13 +15,16 @@ public:
 
 // settings.json in the per-user configuration folder:
 //   {"serverBaseAddress": "...", "requestTimeoutSeconds": 30, "maxAnswerMegabytes": 256,
-//    "passPhrase": "...", "salt": "...", "initialisationVector": "..."}
+//    "passPhrase": "...", "salt": "...", "initialisationVector": "...",
+//    "arCamera": "", "arCameraFieldOfView": 60}
 // On first start the file is made (compact) with a random pass phrase, salt
 // and initialisation vector, readable by its owner only. The environment
 // overrides any value: VESK_SERVER_URL, VESK_REQUEST_TIMEOUT,
-// VESK_MAX_ANSWER_MEGABYTES, VESK_PASS_PHRASE, VESK_SALT, VESK_IV.
+// VESK_MAX_ANSWER_MEGABYTES, VESK_PASS_PHRASE, VESK_SALT, VESK_IV,
+// VESK_AR_CAMERA, VESK_AR_CAMERA_FOV.
 // The time-out is 1 to 3600 seconds (fractions allowed), the answer limit a
-// whole number of megabytes from 1 to 4096; other values are refused.
+// whole number of megabytes from 1 to 4096, the AR camera's field of view 10
+// to 170 degrees; other values are refused.
 class Settings {
 public:
     using Environment = std::function<std::optional<std::string>(const char*)>;

@@ -41,7 +41,8 @@ bool Same(const ServiceSettings& a, const ServiceSettings& b)
 {
     return a.serverBaseAddress == b.serverBaseAddress && a.requestTimeout == b.requestTimeout &&
            a.maxAnswerBytes == b.maxAnswerBytes &&
-           a.passPhrase == b.passPhrase && a.salt == b.salt && a.initialisationVector == b.initialisationVector;
+           a.passPhrase == b.passPhrase && a.salt == b.salt && a.initialisationVector == b.initialisationVector &&
+           a.arCamera == b.arCamera && a.arCameraFieldOfView == b.arCameraFieldOfView;
 }
 
 } // namespace

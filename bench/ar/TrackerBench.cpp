@@ -1,6 +1,8 @@
 // The image tracker on 640 x 480 synthetic frames: a first find (nothing
-// known from the frame before) and tracking from the last pose. The goal is
-// 30 frames a second: median and 95th percentile under 33 ms per frame.
+// known from the frame before) and tracking from the last pose (the frame
+// before showed the picture a little elsewhere). The goal is 30 frames a
+// second: median and 95th percentile under 33 ms per frame. Each repetition
+// times one frame, so the statistics are those of single frames.
 #include "engine/ar/ImageTracker.h"
 #include "engine/ar/ReferenceImageLibrary.h"
 #include "tests/engine/ar/SyntheticFrames.h"
@@ -19,19 +21,30 @@ using namespace SyntheticFrames;
 
 const CameraIntrinsics kCamera = CameraIntrinsics::FromHorizontalFieldOfView(640, 480, 60.0f);
 
+struct Case {
+    CameraFrame frame;
+    // What the camera saw the frame before, for tracking from the last pose.
+    CameraFrame before;
+};
+
 struct Setup {
     Picture picture = MakePicture("card", 0.20f, 0.15f, 3);
     std::unique_ptr<ReferenceImageLibrary> library;
-    std::vector<CameraFrame> frames;
+    std::unique_ptr<ImageTracker> tracker;
+    std::vector<Case> cases;
     Setup()
     {
         const auto folder = std::filesystem::temp_directory_path() / ("vesk-bench-ar-" + std::to_string(::getpid()));
         library = std::make_unique<ReferenceImageLibrary>(ReferenceImageLibrary::Load(WriteLibrary(folder, {picture})));
         std::filesystem::remove_all(folder);
-        frames.push_back(Render(kCamera, {{&picture, Facing(0.5f, 10.0f, 20.0f)}}));
-        frames.push_back(Render(kCamera, {{&picture, Facing(1.0f, 45.0f, 30.0f)}}));
-        frames.push_back(Render(kCamera, {{&picture, Facing(0.5f), 0.6f}}));
-        frames.push_back(Render(kCamera, {}));
+        tracker = std::make_unique<ImageTracker>(*library, kCamera);
+        const CameraFrame seen = Render(kCamera, {{&picture, Facing(0.5f)}});
+        cases.push_back({Render(kCamera, {{&picture, Facing(0.5f, 10.0f, 20.0f)}}),
+                         Render(kCamera, {{&picture, Facing(0.51f, 8.0f, 17.0f, Vector2(0.005f, 0.0f))}})});
+        cases.push_back({Render(kCamera, {{&picture, Facing(1.0f, 45.0f, 30.0f)}}),
+                         Render(kCamera, {{&picture, Facing(0.98f, 43.0f, 27.0f, Vector2(0.0f, 0.005f))}})});
+        cases.push_back({Render(kCamera, {{&picture, Facing(0.5f), 0.6f}}), seen});
+        cases.push_back({Render(kCamera, {}), seen});
     }
 };
 
@@ -51,28 +64,33 @@ double Percentile95(const std::vector<double>& v)
 void BM_FirstFind(benchmark::State& state)
 {
     Setup& s = Shared();
-    ImageTracker tracker(*s.library, kCamera);
-    const CameraFrame& frame = s.frames[static_cast<std::size_t>(state.range(0))];
+    const Case& c = s.cases[static_cast<std::size_t>(state.range(0))];
     for (auto _ : state) {
-        tracker.Reset();
-        benchmark::DoNotOptimize(tracker.Track(frame));
+        state.PauseTiming();
+        s.tracker->Reset();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(s.tracker->Track(c.frame));
     }
 }
 
 void BM_TrackingFromLastPose(benchmark::State& state)
 {
     Setup& s = Shared();
-    ImageTracker tracker(*s.library, kCamera);
-    const CameraFrame& frame = s.frames[static_cast<std::size_t>(state.range(0))];
-    tracker.Track(frame);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(tracker.Track(frame));
+    const Case& c = s.cases[static_cast<std::size_t>(state.range(0))];
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.tracker->Reset();
+        if (s.tracker->Track(c.before).empty())
+            state.SkipWithError("the frame before does not show the picture");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(s.tracker->Track(c.frame));
+    }
 }
 
 // 0: at 0.5 m, 1: at 1 m tilted 45 degrees, 2: 60 % covered, 3: absent.
-BENCHMARK(BM_FirstFind)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(15)
-    ->ComputeStatistics("p95", Percentile95)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TrackingFromLastPose)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Repetitions(15)
-    ->ComputeStatistics("p95", Percentile95)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstFind)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(60)->ComputeStatistics("p95", Percentile95)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TrackingFromLastPose)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(60)->ComputeStatistics("p95", Percentile95)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -1,15 +1,17 @@
 #include "engine/ar/ImageTracker.h"
 
 #include "engine/ar/ARError.h"
+#include "engine/ar/HammingIndex.h"
 #include "engine/ar/PoseConversion.h"
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
-#include <opencv2/flann.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -26,7 +28,9 @@ constexpr View kReferenceViews[] = {{480, 1, 1}, {240, 1, 1}, {140, 1, 1}, {240,
                                     {240, 1, 0.6}, {140, 0.6, 1}, {140, 1, 0.6}};
 constexpr int kReferenceFeatures = 600;
 constexpr int kPad = 32;
-constexpr int kFrameFeatures = 2000;
+// A thousand features over eight pyramid levels suit a 640 x 480 frame: more
+// mostly add background, and matching cost grows with them.
+constexpr int kFrameFeatures = 1000;
 constexpr float kRatio = 0.8f;
 constexpr float kScaleFactor = 1.2f;
 constexpr double kRansacPixels = 3.0;
@@ -44,10 +48,9 @@ struct Reference {
     float width = 0.0f;  // metres
     float height = 0.0f;
     std::vector<cv::Point2f> points; // unit picture coordinates: (0, 0) top-left, (1, 1) bottom-right
-    cv::Mat descriptors;
     // Approximate nearest neighbours by locality-sensitive hashing: a brute
     // force over thousands of features on each side costs far more than a frame.
-    cv::Ptr<cv::FlannBasedMatcher> matcher;
+    std::unique_ptr<HammingIndex> index;
 };
 
 struct LastFind {
@@ -80,6 +83,44 @@ cv::Point2f Centred(const cv::KeyPoint& key)
     const float shift = (std::pow(kScaleFactor, static_cast<float>(key.octave)) - 1.0f) * 0.5f;
     return key.pt + cv::Point2f(shift, shift);
 }
+
+// The nearest picture feature to a frame feature, and the distance of the
+// nearest one elsewhere on the picture for the ratio test: the picture's
+// several views describe one place more than once, and those copies must not
+// count as a rival.
+struct BestTwo {
+    // Two picture features closer than this (unit picture coordinates, about
+    // a pixel of the largest view) stand for one place.
+    static constexpr float kSamePlace = 1.0f / 400.0f;
+
+    explicit BestTwo(const std::vector<cv::Point2f>& points) : points(points) {}
+
+    void Offer(int k, int distance)
+    {
+        if (distance < bestDistance) {
+            if (best >= 0 && !SamePlace(best, k))
+                secondDistance = bestDistance;
+            best = k;
+            bestDistance = distance;
+        } else if (distance < secondDistance && !SamePlace(best, k)) {
+            secondDistance = distance;
+        }
+    }
+    bool Passes() const { return best >= 0 && bestDistance < kRatio * static_cast<float>(secondDistance); }
+
+    const std::vector<cv::Point2f>& points;
+    int best = -1;
+    int bestDistance = std::numeric_limits<int>::max();
+    int secondDistance = std::numeric_limits<int>::max();
+
+private:
+    bool SamePlace(int a, int b) const
+    {
+        const cv::Point2f& p = points[static_cast<std::size_t>(a)];
+        const cv::Point2f& q = points[static_cast<std::size_t>(b)];
+        return std::fabs(p.x - q.x) < kSamePlace && std::fabs(p.y - q.y) < kSamePlace;
+    }
+};
 
 int CellsHeld(const std::vector<cv::Point2f>& unitPoints)
 {
@@ -124,6 +165,7 @@ ImageTracker::ImageTracker(const ReferenceImageLibrary& library, const CameraInt
         Reference reference;
         reference.width = image.width;
         reference.height = image.height;
+        std::vector<std::uint8_t> descriptorBytes;
         for (const View& view : kReferenceViews) {
             const double scale = static_cast<double>(view.side) / std::max(gray.cols, gray.rows);
             cv::Mat sized;
@@ -142,15 +184,13 @@ ImageTracker::ImageTracker(const ReferenceImageLibrary& library, const CameraInt
                     continue;
                 // Pixel centres lie half a pixel inside the picture's edges.
                 reference.points.emplace_back((p.x + 0.5f) / sized.cols, (p.y + 0.5f) / sized.rows);
-                reference.descriptors.push_back(descriptors.row(k));
+                const std::uint8_t* row = descriptors.ptr<std::uint8_t>(k);
+                descriptorBytes.insert(descriptorBytes.end(), row, row + HammingIndex::kBytes);
             }
         }
         if (reference.points.size() < static_cast<std::size_t>(4 * kMinInliers))
             throw ARError("AR picture " + image.name + " has too little texture to be tracked");
-        reference.matcher = cv::makePtr<cv::FlannBasedMatcher>(cv::makePtr<cv::flann::LshIndexParams>(6, 12, 1),
-                                                               cv::makePtr<cv::flann::SearchParams>(32));
-        reference.matcher->add(std::vector<cv::Mat>{reference.descriptors});
-        reference.matcher->train();
+        reference.index = std::make_unique<HammingIndex>(std::move(descriptorBytes));
         _impl->references.push_back(std::move(reference));
     }
     _impl->last.resize(_impl->references.size());
@@ -198,58 +238,39 @@ std::vector<cv::DMatch> ImageTracker::Impl::MatchAnywhere(int index, const cv::M
     std::vector<cv::DMatch> matches;
     if (descriptors.rows < kMinInliers)
         return matches;
-    std::vector<std::vector<cv::DMatch>> pairs;
-    references[static_cast<std::size_t>(index)].matcher->knnMatch(descriptors, pairs, 2);
-    for (const std::vector<cv::DMatch>& pair : pairs)
-        if (!pair.empty() && (pair.size() == 1 || pair[0].distance < kRatio * pair[1].distance))
-            matches.push_back(pair[0]);
+    Reference& reference = references[static_cast<std::size_t>(index)];
+    for (int q = 0; q < descriptors.rows; ++q) {
+        const std::uint8_t* query = descriptors.ptr<std::uint8_t>(q);
+        BestTwo pick(reference.points);
+        for (int k : reference.index->Candidates(query))
+            pick.Offer(k, HammingIndex::Distance(query, reference.index->descriptor(k)));
+        if (pick.Passes())
+            matches.emplace_back(q, pick.best, static_cast<float>(pick.bestDistance));
+    }
     return matches;
 }
 
-// Only the frame features near where the last find saw the picture are
-// matched, and a match counts only where the last find puts its picture
-// feature within the search radius of the frame feature.
+// After a find: a frame feature is matched only to the picture features the
+// last homography puts within the search radius of it.
 std::vector<cv::DMatch> ImageTracker::Impl::MatchNearLastPose(int index, const std::vector<cv::KeyPoint>& keys,
                                                               const cv::Mat& descriptors)
 {
-    const Reference& reference = references[static_cast<std::size_t>(index)];
-    const cv::Mat& homography = last[static_cast<std::size_t>(index)]->homography;
-    const std::vector<cv::Point2f> unitCorners{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    std::vector<cv::Point2f> corners;
-    cv::perspectiveTransform(unitCorners, corners, homography);
-    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-    for (const cv::Point2f& c : corners) {
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x);
-        y1 = std::max(y1, c.y);
-    }
-    const cv::Rect2f near(x0 - kSearchRadius, y0 - kSearchRadius, x1 - x0 + 2 * kSearchRadius,
-                          y1 - y0 + 2 * kSearchRadius);
-    std::vector<int> chosen;
-    cv::Mat nearDescriptors;
-    for (int q = 0; q < static_cast<int>(keys.size()); ++q) {
-        if (near.contains(keys[static_cast<std::size_t>(q)].pt)) {
-            chosen.push_back(q);
-            nearDescriptors.push_back(descriptors.row(q));
-        }
-    }
-    std::vector<cv::DMatch> matches;
-    if (nearDescriptors.rows < kMinInliers)
-        return matches;
+    Reference& reference = references[static_cast<std::size_t>(index)];
     std::vector<cv::Point2f> predicted;
-    cv::perspectiveTransform(reference.points, predicted, homography);
-    std::vector<std::vector<cv::DMatch>> pairs;
-    reference.matcher->knnMatch(nearDescriptors, pairs, 2);
+    cv::perspectiveTransform(reference.points, predicted, last[static_cast<std::size_t>(index)]->homography);
     const float r2 = kSearchRadius * kSearchRadius;
-    for (const std::vector<cv::DMatch>& pair : pairs) {
-        if (pair.empty() || (pair.size() > 1 && pair[0].distance >= kRatio * pair[1].distance))
-            continue;
-        cv::DMatch match = pair[0];
-        match.queryIdx = chosen[static_cast<std::size_t>(match.queryIdx)];
-        const cv::Point2f d = predicted[static_cast<std::size_t>(match.trainIdx)] - keys[static_cast<std::size_t>(match.queryIdx)].pt;
-        if (d.x * d.x + d.y * d.y <= r2)
-            matches.push_back(match);
+    std::vector<cv::DMatch> matches;
+    for (int q = 0; q < static_cast<int>(keys.size()); ++q) {
+        const cv::Point2f& at = keys[static_cast<std::size_t>(q)].pt;
+        const std::uint8_t* query = descriptors.ptr<std::uint8_t>(q);
+        BestTwo pick(reference.points);
+        for (int k : reference.index->Candidates(query)) {
+            const cv::Point2f d = predicted[static_cast<std::size_t>(k)] - at;
+            if (d.x * d.x + d.y * d.y <= r2)
+                pick.Offer(k, HammingIndex::Distance(query, reference.index->descriptor(k)));
+        }
+        if (pick.Passes())
+            matches.emplace_back(q, pick.best, static_cast<float>(pick.bestDistance));
     }
     return matches;
 }
@@ -263,7 +284,9 @@ std::optional<ImageObservation> ImageTracker::Impl::Find(int index, const std::v
         picturePoints.push_back(reference.points[static_cast<std::size_t>(match.trainIdx)]);
         framePoints.push_back(Centred(keys[static_cast<std::size_t>(match.queryIdx)]));
     }
-    if (picturePoints.size() < static_cast<std::size_t>(kMinInliers))
+    // The inliers are a subset of the matches: when the matches themselves
+    // are too few or cover too little of the picture, no fit can pass.
+    if (picturePoints.size() < static_cast<std::size_t>(kMinInliers) || CellsHeld(picturePoints) < kMinCells)
         return std::nullopt;
 
     // The homography maps unit picture coordinates to frame pixels, so the

@@ -23,7 +23,8 @@ struct ImageObservation {
 
 // Finds the library's pictures in camera frames and recovers their poses.
 // Per picture: ORB features of the frame are matched to the picture's
-// (Hamming distance, ratio test), a homography is fitted with RANSAC and
+// (Hamming distance through a HammingIndex, ratio test against the best
+// match elsewhere on the picture), a homography is fitted with RANSAC and
 // checked (enough inliers, spread over at least half of the picture, its
 // corners forming a convex quadrilateral the right way round), the pose is
 // solved with the planar PnP method on the inliers and refined, and kept

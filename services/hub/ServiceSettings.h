@@ -19,4 +19,11 @@ struct ServiceSettings {
     std::string passPhrase;
     std::string salt;
     std::string initialisationVector;
+    // The viewer's AR camera (see CameraSource): a video device, a video file
+    // or a folder of numbered PNG frames; empty: the first video device that
+    // opens. The command line's --ar-camera wins over it.
+    std::string arCamera;
+    // Horizontal field of view in degrees of an AR camera without a
+    // camera.json of its own (its principal point at the frame's centre).
+    float arCameraFieldOfView = 60.0f;
 };

@@ -1,3 +1,5 @@
+#include "app/CommandLine.h"
+#include "app/ConfiguratorApp.h"
 #include "app/Settings.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,39 @@ TEST_F(SettingsTest, EnvironmentOverridesTheFile)
     EXPECT_EQ(s.initialisationVector, "fedcba9876543210");
 }
 
+// The AR camera: the settings file names it, the environment overrides the
+// file, and --ar-camera overrides both; without any, the first video device.
+TEST_F(SettingsTest, TheARCameraComesFromTheCommandLineElseTheSettings)
+{
+    const std::filesystem::path package = "/opt/vesk/package";
+    ServiceSettings first = Settings::Load(folder, Env());
+    EXPECT_EQ(first.arCamera, "");
+    EXPECT_EQ(first.arCameraFieldOfView, 60.0f);
+    EXPECT_NE(FileText().find("\"arCamera\":\"\""), std::string::npos) << FileText();
+    XRSettings none = ARSettings(CommandLine::Parse({"--viewer"}), first, package);
+    EXPECT_EQ(none.cameraSource, "");
+    EXPECT_EQ(none.defaultHorizontalFieldOfView, 60.0f);
+    EXPECT_EQ(none.libraryFile, package / "ar" / "images.json");
+
+    std::ofstream(folder / Settings::kFileName, std::ios::trunc)
+        << R"({"passPhrase":"pass phrase 01234567","salt":"0123456789abcdef","initialisationVector":"fedcba9876543210",)"
+        << R"("arCamera":"/srv/frames/desk","arCameraFieldOfView":72.5})";
+    ServiceSettings fromFile = Settings::Load(folder, Env());
+    EXPECT_EQ(fromFile.arCamera, "/srv/frames/desk");
+    EXPECT_EQ(fromFile.arCameraFieldOfView, 72.5f);
+    XRSettings byFile = ARSettings(CommandLine::Parse({"--viewer"}), fromFile, package);
+    EXPECT_EQ(byFile.cameraSource, "/srv/frames/desk");
+    EXPECT_EQ(byFile.defaultHorizontalFieldOfView, 72.5f);
+
+    env = {{"VESK_AR_CAMERA", "/dev/video2"}, {"VESK_AR_CAMERA_FOV", "48"}};
+    ServiceSettings fromEnvironment = Settings::Load(folder, Env());
+    EXPECT_EQ(fromEnvironment.arCamera, "/dev/video2");
+    EXPECT_EQ(fromEnvironment.arCameraFieldOfView, 48.0f);
+    XRSettings byCommandLine = ARSettings(CommandLine::Parse({"--viewer", "--ar-camera", "/tmp/walk.mp4"}), fromEnvironment, package);
+    EXPECT_EQ(byCommandLine.cameraSource, "/tmp/walk.mp4");
+    EXPECT_EQ(byCommandLine.defaultHorizontalFieldOfView, 48.0f);
+}
+
 TEST_F(SettingsTest, BadFilesAndValuesAreErrorsThatChangeNothing)
 {
     std::filesystem::create_directories(folder);
@@ -131,6 +166,12 @@ TEST_F(SettingsTest, HostileFilesAndValuesStopWithAClearMessageAndChangeNothing)
         {"answer limit beyond 4 GiB", "", {{"VESK_MAX_ANSWER_MEGABYTES", "4097"}}, "not '4097'"},
         {"negative answer limit", "", {{"VESK_MAX_ANSWER_MEGABYTES", "-256"}}, "not '-256'"},
         {"answer limit as words", "", {{"VESK_MAX_ANSWER_MEGABYTES", "lots"}}, "not 'lots'"},
+        {"AR camera as a number in the file", "{" + keys + ",\"arCamera\":3}", {}, "\"arCamera\" must be a text"},
+        {"AR field of view 0 in the file", "{" + keys + ",\"arCameraFieldOfView\":0}", {}, "from 10 to 170, not 0"},
+        {"AR field of view 180 in the file", "{" + keys + ",\"arCameraFieldOfView\":180}", {}, "from 10 to 170, not 180"},
+        {"AR field of view as text in the file", "{" + keys + ",\"arCameraFieldOfView\":\"wide\"}", {}, "from 10 to 170"},
+        {"AR field of view as words", "", {{"VESK_AR_CAMERA_FOV", "wide"}}, "VESK_AR_CAMERA_FOV must be a number of degrees from 10 to 170, not 'wide'"},
+        {"AR field of view NaN", "", {{"VESK_AR_CAMERA_FOV", "nan"}}, "not 'nan'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
