@@ -1,5 +1,6 @@
 #include "tests/app/EquipmentWalkFixture.h"
 
+#include "equipment/halls/Item_Info_Edificio.h"
 #include "equipment/halls/Item_Info_Grua.h"
 
 namespace {
@@ -53,6 +54,26 @@ TEST_F(HallScreenshotTest, CraneHallsWidenedDeletedPlayedSavedAndFoundAgainWithT
         },
         {},
         {{"MapWidthInputField", "60"}, {"MapHeightInputField", "30"}},
+    });
+}
+
+// The building on a 60 x 50 m map, widened from 30 to 36 m in the edit
+// panel: its shell is six metres wider, and stays so after Exit and Edit.
+TEST_F(HallScreenshotTest, BuildingWidenedSavedAndFoundAgainDrawnAsItself)
+{
+    Walk(Plan{
+        {{"Category4", 15, Vector3(0, 0, 0)}},
+        "editor-building.png",
+        {{0, TypeParameter(0, "36"),
+            [](GameObject* item, const Bounds& before) {
+                auto* building = item->GetComponent<Item_Info_Edificio>();
+                ASSERT_NE(building, nullptr);
+                EXPECT_FLOAT_EQ(building->width(), 36.0f);
+                EXPECT_NEAR(DrawnBounds(item).size().x, before.size().x + 6.0f, 0.05f);
+            }}},
+        {},
+        {},
+        {{"MapWidthInputField", "60"}, {"MapHeightInputField", "50"}},
     });
 }
 
