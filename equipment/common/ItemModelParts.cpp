@@ -14,6 +14,13 @@ std::shared_ptr<Material> ItemModelParts::Paint(const std::string& name, Color c
     return m;
 }
 
+const ItemModelParts::PlantPaints& ItemModelParts::Plant()
+{
+    static const PlantPaints plant{Paint("PlantFrame", kFrameColour), Paint("PlantSteel", kSteelColour),
+        Paint("PlantBelt", kBeltColour), Paint("PlantDrive", kDriveColour), Paint("PlantFoam", kFoamColour)};
+    return plant;
+}
+
 GameObject* ItemModelParts::MeshPart(const std::string& name, Transform* parent, const MeshBuilder& mesh,
     const Vector3& localPosition)
 {

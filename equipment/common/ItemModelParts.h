@@ -28,6 +28,13 @@ public:
     static inline const Color kDriveColour{0.93f, 0.55f, 0.10f};
     static inline const Color kFoamColour{0.97f, 0.90f, 0.62f};
 
+    // The plant's common materials, one of each for every item model: a
+    // part that changes its material works on its renderer's own copy.
+    struct PlantPaints {
+        std::shared_ptr<Material> frame, steel, belt, drive, foam;
+    };
+    static const PlantPaints& Plant();
+
     // A shared material of one colour (blended by its alpha when
     // `transparent`).
     static std::shared_ptr<Material> Paint(const std::string& name, Color color, bool transparent = false);

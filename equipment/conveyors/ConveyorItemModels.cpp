@@ -22,14 +22,14 @@ using MaterialPtr = std::shared_ptr<Material>;
 
 // The conveyors' shared materials.
 struct Palette {
-    MaterialPtr frame = ItemModelParts::Paint("ConveyorFrame", ItemModelParts::kFrameColour);
-    MaterialPtr steel = ItemModelParts::Paint("ConveyorSteel", ItemModelParts::kSteelColour);
-    MaterialPtr rubber = ItemModelParts::Paint("ConveyorBelt", ItemModelParts::kBeltColour);
+    MaterialPtr frame = ItemModelParts::Plant().frame;
+    MaterialPtr steel = ItemModelParts::Plant().steel;
+    MaterialPtr rubber = ItemModelParts::Plant().belt;
     MaterialPtr chain = ItemModelParts::Paint("ConveyorChain", Color(0.30f, 0.30f, 0.32f));
-    MaterialPtr drive = ItemModelParts::Paint("ConveyorDrive", ItemModelParts::kDriveColour);
+    MaterialPtr drive = ItemModelParts::Plant().drive;
     MaterialPtr mattress = ItemModelParts::Paint("Mattress", Color(0.95f, 0.95f, 0.92f));
     MaterialPtr mattressBand = ItemModelParts::Paint("MattressBand", Color(0.35f, 0.55f, 0.80f));
-    MaterialPtr foam = ItemModelParts::Paint("FoamBlock", ItemModelParts::kFoamColour);
+    MaterialPtr foam = ItemModelParts::Plant().foam;
 };
 const Palette& Colours()
 {

@@ -20,12 +20,12 @@ namespace {
 using MaterialPtr = std::shared_ptr<Material>;
 
 struct Palette {
-    MaterialPtr frame = ItemModelParts::Paint("CutterFrame", ItemModelParts::kFrameColour);
-    MaterialPtr steel = ItemModelParts::Paint("CutterSteel", ItemModelParts::kSteelColour);
-    MaterialPtr belt = ItemModelParts::Paint("CutterBelt", ItemModelParts::kBeltColour);
-    MaterialPtr drive = ItemModelParts::Paint("CutterDrive", ItemModelParts::kDriveColour);
+    MaterialPtr frame = ItemModelParts::Plant().frame;
+    MaterialPtr steel = ItemModelParts::Plant().steel;
+    MaterialPtr belt = ItemModelParts::Plant().belt;
+    MaterialPtr drive = ItemModelParts::Plant().drive;
     MaterialPtr cabinet = ItemModelParts::Paint("CutterCabinet", Color(0.82f, 0.84f, 0.86f));
-    MaterialPtr foam = ItemModelParts::Paint("CutterFoam", ItemModelParts::kFoamColour);
+    MaterialPtr foam = ItemModelParts::Plant().foam;
 };
 const Palette& Colours()
 {

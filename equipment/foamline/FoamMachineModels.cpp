@@ -18,13 +18,13 @@ namespace {
 using MaterialPtr = std::shared_ptr<Material>;
 
 struct Palette {
-    MaterialPtr frame = ItemModelParts::Paint("FoamLineFrame", ItemModelParts::kFrameColour);
-    MaterialPtr steel = ItemModelParts::Paint("FoamLineSteel", ItemModelParts::kSteelColour);
-    MaterialPtr belt = ItemModelParts::Paint("FoamLineBelt", ItemModelParts::kBeltColour);
-    MaterialPtr drive = ItemModelParts::Paint("FoamLineDrive", ItemModelParts::kDriveColour);
+    MaterialPtr frame = ItemModelParts::Plant().frame;
+    MaterialPtr steel = ItemModelParts::Plant().steel;
+    MaterialPtr belt = ItemModelParts::Plant().belt;
+    MaterialPtr drive = ItemModelParts::Plant().drive;
     MaterialPtr machine = ItemModelParts::Paint("FoamingMachine", Color(0.82f, 0.84f, 0.86f));
     MaterialPtr panel = ItemModelParts::Paint("FoamLinePanel", Color(0.25f, 0.45f, 0.30f));
-    MaterialPtr foam = ItemModelParts::Paint("FoamBlock", ItemModelParts::kFoamColour);
+    MaterialPtr foam = ItemModelParts::Plant().foam;
     MaterialPtr tank = ItemModelParts::Paint("Tank", Color(0.88f, 0.89f, 0.90f));
 };
 const Palette& Colours()

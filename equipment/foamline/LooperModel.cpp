@@ -19,10 +19,10 @@ namespace {
 using MaterialPtr = std::shared_ptr<Material>;
 
 struct Palette {
-    MaterialPtr frame = ItemModelParts::Paint("LooperFrame", ItemModelParts::kFrameColour);
-    MaterialPtr steel = ItemModelParts::Paint("LooperSteel", ItemModelParts::kSteelColour);
-    MaterialPtr drive = ItemModelParts::Paint("LooperDrive", ItemModelParts::kDriveColour);
-    MaterialPtr foam = ItemModelParts::Paint("LooperFoam", ItemModelParts::kFoamColour);
+    MaterialPtr frame = ItemModelParts::Plant().frame;
+    MaterialPtr steel = ItemModelParts::Plant().steel;
+    MaterialPtr drive = ItemModelParts::Plant().drive;
+    MaterialPtr foam = ItemModelParts::Plant().foam;
 };
 const Palette& Colours()
 {

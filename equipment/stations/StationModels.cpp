@@ -22,13 +22,13 @@ namespace {
 using MaterialPtr = std::shared_ptr<Material>;
 
 struct Palette {
-    MaterialPtr frame = ItemModelParts::Paint("StationFrame", ItemModelParts::kFrameColour);
-    MaterialPtr steel = ItemModelParts::Paint("StationSteel", ItemModelParts::kSteelColour);
-    MaterialPtr belt = ItemModelParts::Paint("StationBelt", ItemModelParts::kBeltColour);
-    MaterialPtr drive = ItemModelParts::Paint("StationDrive", ItemModelParts::kDriveColour);
+    MaterialPtr frame = ItemModelParts::Plant().frame;
+    MaterialPtr steel = ItemModelParts::Plant().steel;
+    MaterialPtr belt = ItemModelParts::Plant().belt;
+    MaterialPtr drive = ItemModelParts::Plant().drive;
     MaterialPtr mattress = ItemModelParts::Paint("Mattress", Color(0.95f, 0.95f, 0.92f));
     MaterialPtr band = ItemModelParts::Paint("MattressBand", Color(0.35f, 0.55f, 0.80f));
-    MaterialPtr core = ItemModelParts::Paint("MattressCore", ItemModelParts::kFoamColour);
+    MaterialPtr core = ItemModelParts::Plant().foam;
     MaterialPtr skin = ItemModelParts::Paint("WorkerSkin", Color(0.85f, 0.67f, 0.52f));
     MaterialPtr overall = ItemModelParts::Paint("WorkerOverall", Color(0.20f, 0.30f, 0.55f));
 };
