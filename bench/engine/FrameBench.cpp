@@ -63,6 +63,26 @@ void BM_Instantiate200(benchmark::State& state)
 }
 BENCHMARK(BM_Instantiate200)->Unit(benchmark::kMicrosecond);
 
+// The teardown cases run warm (the objects were just made and run, as many
+// of them as the caches hold are still there) and cold (every cache emptied
+// first, as when other work ran between the scene's last frame and its
+// teardown). Warm,
+// 10,000 objects fit in the last-level cache and 100,000 do not, so their
+// ratio mostly compares the memory's speed with the cache's; cold, both
+// start from memory and the ratio is that of the work.
+void EmptyCaches(bool cold)
+{
+    if (!cold)
+        return;
+    // Several times any last-level cache: written, so that nothing of the
+    // scene stays in a cache line.
+    static std::vector<char> buffer(256u << 20, 1);
+    for (std::size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = static_cast<char>(buffer[i] + 1);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+}
+
 // Objects as a layout has them: groups of ten under a root, each with a
 // behaviour that updates.
 void BuildItems(int count)
@@ -86,12 +106,16 @@ void BM_SceneChangeDestroying(benchmark::State& state)
         state.PauseTiming();
         SceneManager::LoadScene("Items");
         FrameLoop::RunFrame(0.016f);
+        EmptyCaches(state.range(1) != 0);
         state.ResumeTiming();
         SceneManager::LoadScene("Empty");
     }
     FrameLoop::Reset();
 }
-BENCHMARK(BM_SceneChangeDestroying)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneChangeDestroying)
+    ->ArgNames({"objects", "cold"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // `count` objects, each destroyed by its own Destroy call in one frame:
 // roots in the order they were made, and the children of one parent.
@@ -111,6 +135,7 @@ void BM_DestroyInOneFrame(benchmark::State& state)
             objects.push_back(go);
         }
         FrameLoop::RunFrame(0.016f);
+        EmptyCaches(state.range(2) != 0);
         state.ResumeTiming();
         for (GameObject* go : objects)
             Destroy(go);
@@ -123,11 +148,8 @@ void BM_DestroyInOneFrame(benchmark::State& state)
     FrameLoop::Reset();
 }
 BENCHMARK(BM_DestroyInOneFrame)
-    ->ArgNames({"objects", "siblings"})
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 1})
+    ->ArgNames({"objects", "siblings", "cold"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // The whole runtime reset with `count` objects in it.
@@ -139,10 +161,14 @@ void BM_ResetDestroying(benchmark::State& state)
         state.PauseTiming();
         BuildItems(count);
         FrameLoop::RunFrame(0.016f);
+        EmptyCaches(state.range(1) != 0);
         state.ResumeTiming();
         FrameLoop::Reset();
     }
 }
-BENCHMARK(BM_ResetDestroying)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResetDestroying)
+    ->ArgNames({"objects", "cold"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,14 +24,21 @@ std::string TypeName(const std::type_info& type)
     return out;
 }
 
-constexpr std::size_t kPrefetchAhead = 8;
+// Destroying a long list of objects waits on memory, not on work: a large
+// scene is far larger than the caches, and each object's parts lie apart.
+// So the list is read ahead in three steps, each finding in the cache what
+// the one before asked for: the object and its life entry; then its
+// component list and its transform; then its components and its children's
+// list. A prefetch of memory already given back is harmless.
+constexpr std::size_t kObjectAhead = 24;
+constexpr std::size_t kListsAhead = 16;
+constexpr std::size_t kPartsAhead = 8;
 
-void Prefetch(const void* memory)
+void Prefetch(const void* memory, std::size_t bytes)
 {
-    const char* bytes = static_cast<const char*>(memory);
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + 64);
-    __builtin_prefetch(bytes + 128);
+    const char* start = static_cast<const char*>(memory);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(start + offset);
 }
 
 } // namespace
@@ -367,15 +374,45 @@ std::unique_ptr<GameObject> EngineState::TakeOut(GameObject* go)
     return nullptr; // a detached hierarchy is owned by whoever made it
 }
 
+void EngineState::PrefetchAhead(const std::vector<PendingDestroy>& list, std::size_t i)
+{
+    if (i + kObjectAhead < list.size()) {
+        const PendingDestroy& ahead = list[i + kObjectAhead];
+        Prefetch(ahead.object, ahead.isGameObject ? sizeof(GameObject) : 64);
+        Prefetch(&engine_detail::g_lives[ahead.life.slot], sizeof(engine_detail::LifeEntry));
+    }
+    if (i + kListsAhead < list.size()) {
+        const PendingDestroy& ahead = list[i + kListsAhead];
+        if (ahead.isGameObject && engine_detail::Alive(ahead.life)) {
+            const auto* go = static_cast<const GameObject*>(ahead.object);
+            Prefetch(go->_components.data(), go->_components.size() * sizeof(go->_components[0]));
+            Prefetch(go->_transform, sizeof(Transform));
+        }
+    }
+    if (i + kPartsAhead < list.size()) {
+        const PendingDestroy& ahead = list[i + kPartsAhead];
+        if (ahead.isGameObject && engine_detail::Alive(ahead.life)) {
+            const auto* go = static_cast<const GameObject*>(ahead.object);
+            for (const auto& c : go->_components)
+                if (c.get() != go->_transform)
+                    Prefetch(c.get(), 64);
+            go->_transform->_children.Prefetch();
+        }
+    }
+}
+
 void EngineState::DestroyRoots(Scene& scene)
 {
     // A root's destruction hooks may destroy or move later roots.
-    std::vector<Ref<GameObject>> roots;
+    std::vector<PendingDestroy> roots;
     roots.reserve(scene._roots.size());
-    scene._roots.ForEach([&](GameObject* root) { roots.emplace_back(root); });
-    for (const Ref<GameObject>& ref : roots)
-        if (GameObject* root = ref.get(); root && root->_rootScene == &scene)
+    scene._roots.ForEach([&](GameObject* root) { roots.push_back({root->life(), root, true, 0}); });
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        PrefetchAhead(roots, i);
+        auto* root = static_cast<GameObject*>(engine_detail::Alive(roots[i].life));
+        if (root && root->_rootScene == &scene)
             DestroyNow(root);
+    }
 }
 
 void EngineState::ProcessDestroyQueue(bool all)
@@ -403,11 +440,7 @@ void EngineState::ProcessDestroyQueue(bool all)
         if (due.empty())
             break;
         for (std::size_t i = 0; i < due.size(); ++i) {
-            // Asks for a later object's memory while this one goes: a long
-            // queue is far larger than the caches. (A prefetch of memory
-            // already given back is harmless.)
-            if (i + kPrefetchAhead < due.size())
-                Prefetch(due[i + kPrefetchAhead].object);
+            PrefetchAhead(due, i);
             PendingDestroy& p = due[i];
             if (engine_detail::Alive(p.life)) {
                 if (p.isGameObject)

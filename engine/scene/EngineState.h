@@ -88,7 +88,11 @@ private:
     // builder succeeded; a failed build leaves the active scene untouched.
     bool ActivateScene(const std::string& name);
     void DestroyRoots(Scene& scene);
+
     void ProcessDestroyQueue(bool all);
+    struct PendingDestroy;
+    // Asks for the memory of the entries a few places after `i`.
+    static void PrefetchAhead(const std::vector<PendingDestroy>& list, std::size_t i);
 
     std::unique_ptr<Scene> _active;
     std::unique_ptr<Scene> _persistent;

@@ -26,6 +26,15 @@ void GameObjectList::Compact() const
     _holes = 0;
 }
 
+void GameObjectList::Prefetch() const
+{
+    const char* start = reinterpret_cast<const char*>(_slots.data());
+    // The first few lines: a walk over a long list soon finds its own pace.
+    const std::size_t bytes = std::min<std::size_t>(_slots.size() * sizeof(_slots[0]), 256);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(start + offset);
+}
+
 GameObject* GameObjectList::operator[](std::size_t index) const
 {
     Compact();

@@ -45,6 +45,9 @@ public:
                 visit(go);
     }
 
+    // Asks for the memory of the list's first slots ahead of a walk over them.
+    void Prefetch() const;
+
 private:
     void Compact() const;
     static void SetSlot(GameObject* object, long slot);

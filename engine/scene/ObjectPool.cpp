@@ -1,6 +1,9 @@
 #include "engine/scene/ObjectPool.h"
 
+#include <cstdlib>
 #include <new>
+
+#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ENGINE_OBJECT_POOL 0
@@ -40,6 +43,29 @@ SizeClass g_classes[kClasses];
 
 std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 
+// Blocks are cut from chunks of 2 MB that the system is asked to back with
+// large pages: a teardown of a big scene visits its objects all over the
+// pool, and with small pages most of those visits would first miss the
+// address translation cache.
+constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
+char* g_chunkNext = nullptr;
+char* g_chunkEnd = nullptr;
+
+char* NewBlock()
+{
+    if (g_chunkNext == g_chunkEnd) {
+        void* chunk = std::aligned_alloc(kChunkBytes, kChunkBytes);
+        if (!chunk)
+            throw std::bad_alloc();
+        ::madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+        g_chunkNext = static_cast<char*>(chunk);
+        g_chunkEnd = g_chunkNext + kChunkBytes;
+    }
+    char* block = g_chunkNext;
+    g_chunkNext += kBlockBytes;
+    return block;
+}
+
 } // namespace
 
 void* ObjectPool::Allocate(std::size_t size)
@@ -53,7 +79,7 @@ void* ObjectPool::Allocate(std::size_t size)
     }
     const std::size_t slotBytes = (ClassOf(size) + 1) * kStep;
     if (sc.next == nullptr || static_cast<std::size_t>(sc.end - sc.next) < slotBytes) {
-        sc.next = static_cast<char*>(::operator new(kBlockBytes));
+        sc.next = NewBlock();
         sc.end = sc.next + kBlockBytes;
     }
     void* memory = sc.next;
