@@ -289,6 +289,9 @@ void EngineState::DestroyNow(GameObject* go)
         Dying e = stack.back();
         stack.pop_back();
         GameObject* g = e.object;
+        // Pushed with its parent's state and its memory asked for; its own
+        // switch is read now, when that memory has come.
+        e.active = e.active && g->activeSelf();
         order.push_back(e);
         g->_dying = true;
         g->_destroyRequested = true;
@@ -297,8 +300,10 @@ void EngineState::DestroyNow(GameObject* go)
             c->_destroyRequested = true;
         }
         const std::size_t mark = stack.size();
-        g->transform()->_children.ForEach(
-            [&](GameObject* child) { stack.push_back({child, e.active && child->activeSelf()}); });
+        g->transform()->_children.ForEach([&](GameObject* child) {
+            Prefetch(child, sizeof(GameObject));
+            stack.push_back({child, e.active});
+        });
         std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
     }
     // OnDisable for every awake part, in hierarchy order, then OnDestroy.
