@@ -12,6 +12,11 @@ Component::Component(const Component& other)
 
 Component::~Component() { EngineState::Get().Forget(this); }
 
+bool Component::destroyRequested() const
+{
+    return Object::destroyRequested() || (_gameObject && _gameObject->destroyRequested());
+}
+
 Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
 
 const std::string& Component::name() const

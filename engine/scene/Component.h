@@ -23,6 +23,9 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return _gameObject; }
+    // True once its own destruction or its object's was requested (Destroy),
+    // or done: a request for an object marks the object, not each part.
+    bool destroyRequested() const;
     Transform* transform() const;
     const std::string& name() const;
 

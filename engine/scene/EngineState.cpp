@@ -245,15 +245,14 @@ void EngineState::RequestDestroy(GameObject* go, float delaySeconds)
         return;
     std::int64_t due = Time::timeMicros() + (delaySeconds > 0 ? Time::ToMicros(delaySeconds) : 0);
     if (delaySeconds <= 0) {
-        // No hook runs while marking, so the one scratch list will do.
+        // No hook runs while marking, so the one scratch list will do. The
+        // components read the mark from their object.
         std::vector<GameObject*>& stack = _markStack;
         stack.push_back(go);
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
             g->_destroyRequested = true;
-            for (auto& c : g->_components)
-                c->_destroyRequested = true;
             g->transform()->_children.ForEach([&](GameObject* child) { stack.push_back(child); });
         }
     }

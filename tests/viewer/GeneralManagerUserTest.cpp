@@ -112,8 +112,9 @@ TEST_F(ViewerTest, OpeningVariantsOfLayoutAndPicture)
             EXPECT_TRUE(SameColor(floor.color, c.pictured ? Color::white() : m.blueFloorColor));
             EXPECT_EQ(floor.mainTexture != nullptr, c.pictured);
         }
-        if (c.pictured)
+        if (c.pictured) {
             EXPECT_EQ(m.floorTexture->wrapMode, TextureWrapMode::REPEAT);
+        }
 
         // M flips the picture only when there is one; twice brings it back.
         auto frame = [this] { Frame(); };

@@ -150,8 +150,9 @@ TEST_F(CustomLineSaveTest, ASavedLineDroppedTwiceGivesTwoIndependentSets)
         if (entry.key == Guid(2))
             continue; // the loaded child stays under its parent
         EXPECT_EQ(entry.item->transform()->parent(), nullptr);
-        if (entry.key != Guid(1) && entry.key != Guid(3))
+        if (entry.key != Guid(1) && entry.key != Guid(3)) {
             EXPECT_EQ(info->ItemParentGUID(), "");
+        }
     }
     EXPECT_EQ(ids.size(), 9u);
     EXPECT_TRUE(Items().GroupSelection().empty());

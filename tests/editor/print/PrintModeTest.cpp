@@ -222,8 +222,9 @@ TEST_F(PrintModeEntryTest, ControlsAreLockedInsideAndFreedAfter)
     EXPECT_FALSE(items.Print3D());
     EXPECT_FALSE(items.print3DToggle->isOn());
     for (Selectable* s : locked)
-        if (s != items.mapToggle.get()) // the floor toggle waits for a picture
+        if (s != items.mapToggle.get()) { // the floor toggle waits for a picture
             EXPECT_TRUE(s->IsInteractable()) << s->gameObject()->name;
+        }
     EXPECT_EQ(items.CurrentVisibility(), Visibility::VISIBLE); // not given back
 }
 

@@ -266,8 +266,9 @@ TEST_F(EditDuplicateDeleteTest, PanelFollowsTheParameterKeysAndWritesFourInteger
         Click(blocks[0]);
         ASSERT_TRUE(items.itemEditPanel->activeSelf());
         EXPECT_EQ(items.parameterCheckBox->gameObject()->activeSelf(), c.checkShown);
-        if (c.checkShown)
+        if (c.checkShown) {
             EXPECT_EQ(items.parameterCheckBox->isOn(), c.checkOn);
+        }
         EXPECT_EQ(items.colorPickerContainer->activeSelf(), c.colourShown);
         const InputField* fields[] = {items.parameter0InputField.get(), items.parameter1InputField.get(),
                                       items.parameter2InputField.get(), items.parameter3InputField.get()};

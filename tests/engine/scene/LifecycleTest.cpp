@@ -214,8 +214,14 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame)
     Take();
     r->onUpdate = [go](Recorder& self) {
         Destroy(go);
-        // Still there until the frame ends.
+        // Still there until the frame ends, but read as going: the object,
+        // its child and the child's parts, which lookups no longer find.
         EXPECT_TRUE(self.gameObject() != nullptr);
+        EXPECT_TRUE(go->destroyRequested());
+        EXPECT_TRUE(self.gameObject()->destroyRequested());
+        EXPECT_TRUE(self.destroyRequested());
+        EXPECT_TRUE(self.transform()->destroyRequested());
+        EXPECT_EQ(self.gameObject()->GetComponent<Recorder>(), nullptr);
     };
     Frame();
     EXPECT_FALSE(refObject);
@@ -226,10 +232,15 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame)
 TEST_F(LifecycleTest, DestroyWithDelayWaitsForFrameTime)
 {
     GameObject* go = GameObject::Create("o");
+    Recorder* r = go->AddComponent<Recorder>("r");
     Ref<GameObject> ref = go;
     Destroy(go, 0.25f);
     Frames(2); // 0.2 s
     EXPECT_TRUE(ref);
+    // Nothing reads as going before its time.
+    EXPECT_FALSE(go->destroyRequested());
+    EXPECT_FALSE(r->destroyRequested());
+    EXPECT_EQ(go->GetComponent<Recorder>(), r);
     Frame();
     EXPECT_FALSE(ref);
 }

@@ -43,8 +43,9 @@ TEST_F(CoverRuleTest, VisibilityHideParameterAndSwitchesGiveRendererMaterialAndC
             kind->CoversVisibility(c.shown ? Visibility::INVISIBLE : Visibility::TRANSPARENT);
             kind->CoversVisibility(c.visibility);
             EXPECT_EQ(renderer->enabled(), c.shown);
-            if (c.shown)
+            if (c.shown) {
                 EXPECT_EQ(renderer->sharedMaterial(), c.transparent ? kind->transparentMaterial : own);
+            }
             const bool collidersOn = switches ? c.shown : true;
             EXPECT_EQ(kind->GetComponent<BoxCollider>()->enabled(), collidersOn);
             EXPECT_EQ(kind->cover->GetComponent<BoxCollider>()->enabled(), collidersOn);

@@ -33,8 +33,9 @@ protected:
     void ExpectNoBlock(GameObject* before)
     {
         EXPECT_EQ(info->block.get(), nullptr);
-        if (before)
+        if (before) {
             EXPECT_FALSE(before->activeInHierarchy());
+        }
         Frame(kFrame);
         EXPECT_EQ(Ref<GameObject>(before).get(), nullptr);
     }

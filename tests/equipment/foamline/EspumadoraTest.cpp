@@ -196,8 +196,9 @@ TEST_F(EspumadoraTest, PrintSwapsInTheConveyorSolidsAndLeavesTheBladeOutInTheEdi
         EXPECT_EQ(static_cast<bool>(info->coveredConveyorCube), T > 30);
         ASSERT_TRUE(info->uncoveredConveyorCube);
         EXPECT_EQ(info->uncoveredConveyorCube->transform()->localScale, Vector3(3.0f, 0.72f, 5.0f));
-        if (T > 30)
+        if (T > 30) {
             EXPECT_EQ(info->coveredConveyorCube->transform()->localScale, Vector3(3.0f, 2.7f, 12.0f));
+        }
         Transform* base = info->espumadora->transform();
         EXPECT_TRUE(base->GetChild(0)->gameObject()->activeSelf() && base->GetChild(1)->gameObject()->activeSelf());
         EXPECT_TRUE(info->cortador->transform()->GetChild(5)->gameObject()->activeSelf());

@@ -86,8 +86,9 @@ TEST_F(SlitterTest, ACycleRunsOutAndBackGrowingTheRollAndStoppingInStep4PutsItAl
         Frame(kFrame);
         if (info->animationStep() != order.back())
             order.push_back(info->animationStep());
-        if (info->animationStep() == 3)
+        if (info->animationStep() == 3) {
             EXPECT_FLOAT_EQ(Carriage()->localPosition.z, 7.0f);
+        }
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 1, 2}));
     // The roll grew on the way back, and starts each cycle from its built pose.

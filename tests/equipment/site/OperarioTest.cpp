@@ -87,8 +87,9 @@ TEST_F(OperarioTest, RoamingRunsToTheFourCornersAndHomeNeverTwiceRunningAndArriv
         EXPECT_FLOAT_EQ(Player()->speed, Item_Info_Operario::_runningAnimSpeed);
         // It faces where it runs.
         const Vector3 toward = *worker->destination() - At();
-        if (glm::length(toward) > 0.5f)
+        if (glm::length(toward) > 0.5f) {
             EXPECT_GT(glm::dot(glm::normalize(toward), worker->transform()->forward()), 0.99f);
+        }
         Frame(kFrame);
         EXPECT_EQ(Player()->currentState(), Item_Info_Operario::kRunState);
 

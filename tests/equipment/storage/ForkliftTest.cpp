@@ -56,8 +56,9 @@ TEST_F(ForkliftTest, TheLoopRunsItsTwelveStepsAndComesHomeTurnedAsItStarted)
         const int now = store->animationStep();
         const int blocks = CarriedBlocks(store);
         EXPECT_LE(blocks, 1);
-        if (blocks == 1)
+        if (blocks == 1) {
             EXPECT_TRUE(now >= 3 && now <= 9) << "a block in step " << now;
+        }
         if (now != step) {
             order.push_back(now);
             step = now;
