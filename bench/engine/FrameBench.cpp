@@ -66,10 +66,9 @@ BENCHMARK(BM_Instantiate200)->Unit(benchmark::kMicrosecond);
 // The teardown cases run warm (the objects were just made and run, as many
 // of them as the caches hold are still there) and cold (every cache emptied
 // first, as when other work ran between the scene's last frame and its
-// teardown). Warm,
-// 10,000 objects fit in the last-level cache and 100,000 do not, so their
-// ratio mostly compares the memory's speed with the cache's; cold, both
-// start from memory and the ratio is that of the work.
+// teardown). Warm, 10,000 objects fit in the last-level cache and 100,000
+// do not, so their ratio mostly compares the memory's speed with the
+// cache's; cold, both start from memory and the ratio is that of the work.
 void EmptyCaches(bool cold)
 {
     if (!cold)

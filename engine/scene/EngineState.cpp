@@ -1,5 +1,6 @@
 #include "engine/scene/EngineState.h"
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Behaviour.h"
@@ -29,17 +30,10 @@ std::string TypeName(const std::type_info& type)
 // So the list is read ahead in three steps, each finding in the cache what
 // the one before asked for: the object and its life entry; then its
 // component list and its transform; then its components and its children's
-// list. A prefetch of memory already given back is harmless.
+// list.
 constexpr std::size_t kObjectAhead = 24;
 constexpr std::size_t kListsAhead = 16;
 constexpr std::size_t kPartsAhead = 8;
-
-void Prefetch(const void* memory, std::size_t bytes)
-{
-    const char* start = static_cast<const char*>(memory);
-    for (std::size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(start + offset);
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/scene/GameObjectList.h"
 
+#include "engine/core/Prefetch.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -28,11 +29,8 @@ void GameObjectList::Compact() const
 
 void GameObjectList::Prefetch() const
 {
-    const char* start = reinterpret_cast<const char*>(_slots.data());
     // The first few lines: a walk over a long list soon finds its own pace.
-    const std::size_t bytes = std::min<std::size_t>(_slots.size() * sizeof(_slots[0]), 256);
-    for (std::size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(start + offset);
+    ::Prefetch(_slots.data(), std::min<std::size_t>(_slots.size() * sizeof(_slots[0]), 256));
 }
 
 GameObject* GameObjectList::operator[](std::size_t index) const
