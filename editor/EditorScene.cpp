@@ -679,14 +679,19 @@ void BuildEditorScene()
                                                 Vector2(-25 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
                                          "vesk_cancel", WindowStyle::Kind::CHROME);
 
-    GameObject* warning = WindowStyle::Centered("SettingsWarningPanel", root, 70 * g, 30 * g);
-    WindowStyle::Fill(warning, WindowStyle::kPanel, true);
-    Localized(WindowStyle::Stretched("Text", warning->transform(), 3 * g, 10 * g, 3 * g, 3 * g), "vesk_settingsWarning",
-              WindowStyle::kLabel, TextAnchor::UPPER_LEFT);
-    Button* warningYes = CaptionButton(WindowStyle::Placed("YesButton", warning->transform(), Vector2(1.0f, 0.0f),
+    // A dialog over the settings panel: the settings dim behind it, and its
+    // own title bar sets it apart from their panel of the same colour.
+    GameObject* warning = WindowStyle::Stretched("SettingsWarningPanel", root);
+    WindowStyle::Fill(warning, WindowStyle::kBackdrop, true);
+    GameObject* warningDialog = WindowStyle::Centered("Dialog", warning->transform(), 70 * g, 36 * g);
+    WindowStyle::Fill(warningDialog, WindowStyle::kPanel, true);
+    Bind(WindowStyle::TitleBar(warningDialog->transform(), ""), "vesk_settings");
+    Localized(WindowStyle::Stretched("Text", warningDialog->transform(), 3 * g, 10 * g, 3 * g, WindowStyle::kBarHeight + 2 * g),
+              "vesk_settingsWarning", WindowStyle::kLabel, TextAnchor::UPPER_LEFT);
+    Button* warningYes = CaptionButton(WindowStyle::Placed("YesButton", warningDialog->transform(), Vector2(1.0f, 0.0f),
                                               Vector2(-3 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
                                        "vesk_accept", WindowStyle::Kind::PRIMARY);
-    Button* warningNo = CaptionButton(WindowStyle::Placed("NoButton", warning->transform(), Vector2(1.0f, 0.0f),
+    Button* warningNo = CaptionButton(WindowStyle::Placed("NoButton", warningDialog->transform(), Vector2(1.0f, 0.0f),
                                              Vector2(-25 * g, 3 * g), Vector2(20 * g, WindowStyle::kTouch)),
                                       "vesk_cancel", WindowStyle::Kind::CHROME);
     warning->SetActive(false);

@@ -130,6 +130,11 @@ TEST_F(FloorPictureScreenshotTest, APlanChosenInOurDialogLiesOnTheFloorAndSizesT
     EXPECT_NEAR(m->MapHeight(), 10.01f, 0.05f);
     ASSERT_TRUE(RunUntil([] { return Shown("MapWidthInputField") != nullptr; }, 2.0f));
     Click(Shown("SaveButton"));
+    // The warning is a dialog of its own: the settings behind it take no
+    // click until it is answered.
+    ASSERT_NE(Shown("YesButton"), nullptr);
+    EXPECT_FALSE(Clickable(Shown("SaveButton")));
+    EXPECT_FALSE(Clickable(Shown("MapWidthInputField")));
     Click(Shown("YesButton"));
     ASSERT_FALSE(m->settingsPanel->activeInHierarchy());
     EXPECT_FLOAT_EQ(m->floor->transform()->localScale.x, m->MapWidth());
