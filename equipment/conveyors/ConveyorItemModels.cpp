@@ -21,15 +21,11 @@ namespace {
 using MaterialPtr = std::shared_ptr<Material>;
 
 // The conveyors' shared materials.
-struct Palette {
-    MaterialPtr frame = ItemModelParts::Plant().frame;
-    MaterialPtr steel = ItemModelParts::Plant().steel;
-    MaterialPtr rubber = ItemModelParts::Plant().belt;
+struct Palette : ItemModelParts::PlantPaints {
+    Palette() : PlantPaints(ItemModelParts::Plant()) {}
     MaterialPtr chain = ItemModelParts::Paint("ConveyorChain", Color(0.30f, 0.30f, 0.32f));
-    MaterialPtr drive = ItemModelParts::Plant().drive;
     MaterialPtr mattress = ItemModelParts::Paint("Mattress", Color(0.95f, 0.95f, 0.92f));
     MaterialPtr mattressBand = ItemModelParts::Paint("MattressBand", Color(0.35f, 0.55f, 0.80f));
-    MaterialPtr foam = ItemModelParts::Plant().foam;
 };
 const Palette& Colours()
 {
@@ -85,7 +81,7 @@ void AddTop(MeshBuilder& b, Top top, float depth, float z)
         break;
     }
     case Top::BELT:
-        b.AddBox(Vector3(0.0f, 0.77f, z), Vector3(2.7f, 0.06f, depth), c.rubber);
+        b.AddBox(Vector3(0.0f, 0.77f, z), Vector3(2.7f, 0.06f, depth), c.belt);
         break;
     }
 }
@@ -125,7 +121,7 @@ GameObject* BeltTile(Transform* holder)
         b.AddBox(Vector3(side * 1.0f, 0.62f, 0.0f), Vector3(0.08f, 0.2f, depth), c.frame);
         b.AddBox(Vector3(side * 0.99f, 0.26f, 0.0f), Vector3(0.06f, 0.52f, 0.07f), c.frame);
     }
-    b.AddBox(Vector3(0.0f, 0.77f, 0.0f), Vector3(1.9f, 0.06f, depth), c.rubber);
+    b.AddBox(Vector3(0.0f, 0.77f, 0.0f), Vector3(1.9f, 0.06f, depth), c.belt);
     return ItemModelParts::MeshPart("baseTile", holder, b);
 }
 

@@ -19,13 +19,9 @@ namespace {
 
 using MaterialPtr = std::shared_ptr<Material>;
 
-struct Palette {
-    MaterialPtr frame = ItemModelParts::Plant().frame;
-    MaterialPtr steel = ItemModelParts::Plant().steel;
-    MaterialPtr belt = ItemModelParts::Plant().belt;
-    MaterialPtr drive = ItemModelParts::Plant().drive;
+struct Palette : ItemModelParts::PlantPaints {
+    Palette() : PlantPaints(ItemModelParts::Plant()) {}
     MaterialPtr cabinet = ItemModelParts::Paint("CutterCabinet", Color(0.82f, 0.84f, 0.86f));
-    MaterialPtr foam = ItemModelParts::Plant().foam;
 };
 const Palette& Colours()
 {

@@ -17,14 +17,10 @@ namespace {
 
 using MaterialPtr = std::shared_ptr<Material>;
 
-struct Palette {
-    MaterialPtr frame = ItemModelParts::Plant().frame;
-    MaterialPtr steel = ItemModelParts::Plant().steel;
-    MaterialPtr belt = ItemModelParts::Plant().belt;
-    MaterialPtr drive = ItemModelParts::Plant().drive;
+struct Palette : ItemModelParts::PlantPaints {
+    Palette() : PlantPaints(ItemModelParts::Plant()) {}
     MaterialPtr machine = ItemModelParts::Paint("FoamingMachine", Color(0.82f, 0.84f, 0.86f));
     MaterialPtr panel = ItemModelParts::Paint("FoamLinePanel", Color(0.25f, 0.45f, 0.30f));
-    MaterialPtr foam = ItemModelParts::Plant().foam;
     MaterialPtr tank = ItemModelParts::Paint("Tank", Color(0.88f, 0.89f, 0.90f));
 };
 const Palette& Colours()

@@ -18,17 +18,7 @@ namespace {
 
 using MaterialPtr = std::shared_ptr<Material>;
 
-struct Palette {
-    MaterialPtr frame = ItemModelParts::Plant().frame;
-    MaterialPtr steel = ItemModelParts::Plant().steel;
-    MaterialPtr drive = ItemModelParts::Plant().drive;
-    MaterialPtr foam = ItemModelParts::Plant().foam;
-};
-const Palette& Colours()
-{
-    static const Palette palette;
-    return palette;
-}
+const ItemModelParts::PlantPaints& Colours() { return ItemModelParts::Plant(); }
 
 // The foam with the edge: a dark band across the middle of the texture,
 // which the side's texture offset moves along it (u runs along the side).
@@ -73,7 +63,7 @@ GameObject* Side(const char* name, Transform* root, const Vector3& at, const Vec
 
 GameObject* Frame(Transform* root)
 {
-    const Palette& c = Colours();
+    const auto& c = Colours();
     MeshBuilder b;
     for (const float side : {-1.0f, 1.0f}) {
         const float x = side * 1.25f;
@@ -107,7 +97,7 @@ GameObject* PrintSubstitute(Transform* root)
 
 GameObject* LooperModel::Build(Transform* parent)
 {
-    const Palette& c = Colours();
+    const auto& c = Colours();
     GameObject* root = nullptr;
     auto* info = ItemModelParts::ModelRoot<Item_Info_Looper>(root, ::ItemType::LOOPER, parent);
     Transform* r = root->transform();

@@ -21,14 +21,10 @@ namespace {
 
 using MaterialPtr = std::shared_ptr<Material>;
 
-struct Palette {
-    MaterialPtr frame = ItemModelParts::Plant().frame;
-    MaterialPtr steel = ItemModelParts::Plant().steel;
-    MaterialPtr belt = ItemModelParts::Plant().belt;
-    MaterialPtr drive = ItemModelParts::Plant().drive;
+struct Palette : ItemModelParts::PlantPaints {
+    Palette() : PlantPaints(ItemModelParts::Plant()) {}
     MaterialPtr mattress = ItemModelParts::Paint("Mattress", Color(0.95f, 0.95f, 0.92f));
     MaterialPtr band = ItemModelParts::Paint("MattressBand", Color(0.35f, 0.55f, 0.80f));
-    MaterialPtr core = ItemModelParts::Plant().foam;
     MaterialPtr skin = ItemModelParts::Paint("WorkerSkin", Color(0.85f, 0.67f, 0.52f));
     MaterialPtr overall = ItemModelParts::Paint("WorkerOverall", Color(0.20f, 0.30f, 0.55f));
 };
@@ -174,7 +170,7 @@ GameObject* StationModels::BuildModel1(Transform* parent)
     auto* info = StationRoot<Item_Info_Model1>(root, ::ItemType::MODEL1, parent, clip);
 
     MeshBuilder core;
-    core.AddBox(Vector3(0.0f, 0.06f, 0.0f), Vector3(1.96f, 0.12f, 1.46f), c.core);
+    core.AddBox(Vector3(0.0f, 0.06f, 0.0f), Vector3(1.96f, 0.12f, 1.46f), c.foam);
     ItemModelParts::MeshPart("Core", root->transform(), core);
     info->matress = Mattress(root->transform(), Vector3(2.0f, 0.16f, 1.5f), Vector3(0.0f, 0.12f, 0.0f));
     return root;
@@ -190,7 +186,7 @@ GameObject* StationModels::BuildModel2(Transform* parent)
     auto* info = StationRoot<Item_Info_Model2>(root, ::ItemType::MODEL2, parent, clip);
 
     MeshBuilder core;
-    core.AddBox(Vector3(0.0f, 0.07f, 0.0f), Vector3(1.96f, 0.14f, 1.46f), c.core);
+    core.AddBox(Vector3(0.0f, 0.07f, 0.0f), Vector3(1.96f, 0.14f, 1.46f), c.foam);
     ItemModelParts::MeshPart("Core", root->transform(), core);
     // The cover opens about its far edge.
     GameObject* hinge = GameObject::Create("Hinge", root->transform());
